@@ -1,0 +1,1 @@
+#include "MRControl_32.h"

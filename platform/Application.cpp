@@ -1,0 +1,67 @@
+#include "Application.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "Form.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+
+TApplication::~TApplication() {
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::AddForm(TForm* Form) {
+    if (FMainForm == nullptr)
+        FMainForm = Form;
+}
+
+void TApplication::Run() {
+    if (FMainForm != nullptr && !FTerminated)
+        FMainForm->Show();
+    while (!FTerminated)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::Terminate() {
+    if (FTerminated)
+        return;
+    FTerminated = true;
+    // Wakes the loop of Run once the current handler has returned.
+    QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::Guard(const std::function<void()>& Handler) {
+    try {
+        Handler();
+    } catch (const std::exception& E) {
+        HandleException(E);
+    }
+}
+
+void TApplication::HandleException(const std::exception& E) {
+    const auto* Own = dynamic_cast<const Exception*>(&E);
+    MessageDlg(Own != nullptr ? Own->Message() : QString::fromLocal8Bit(E.what()), mtError,
+               {mbOK});
+}
+
+void RunHandler(const std::function<void()>& Handler) {
+    if (Application != nullptr) {
+        Application->Guard(Handler);
+        return;
+    }
+    try {
+        Handler();
+    } catch (const std::exception& E) {
+        qWarning("%s", E.what());
+    }
+}

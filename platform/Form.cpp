@@ -1,0 +1,91 @@
+#include "Form.h"
+
+#include "Application.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+
+TForm::TForm(TComponent* AOwner, QWidget* AWindow, QWidget* AClient)
+    : TWinControl(AOwner, AWindow != nullptr ? AWindow : new QWidget),
+      FClient(AClient != nullptr ? AClient : Widget()) {}
+
+TForm::~TForm() = default;
+
+QSize TForm::NonClientSize() const {
+    const QRect Frame = Widget()->frameGeometry();
+    const QRect Inner = Widget()->geometry();
+    QSize Extra(Frame.width() - Inner.width(), Frame.height() - Inner.height());
+    if (FClient != Widget())
+        Extra += Widget()->size() - FClient->size();
+    return Extra;
+}
+
+int TForm::Width() const { return Widget()->frameGeometry().width(); }
+int TForm::Height() const { return Widget()->frameGeometry().height(); }
+
+void TForm::SetWidth(int Value) {
+    const int Frame = Widget()->frameGeometry().width() - Widget()->width();
+    Widget()->resize(Value - Frame, Widget()->height());
+}
+
+void TForm::SetHeight(int Value) {
+    const int Frame = Widget()->frameGeometry().height() - Widget()->height();
+    Widget()->resize(Widget()->width(), Value - Frame);
+}
+
+int TForm::ClientWidth() const { return FClient->width(); }
+int TForm::ClientHeight() const { return FClient->height(); }
+
+void TForm::SetClientWidth(int Value) {
+    const int Extra = Widget()->width() - FClient->width();
+    Widget()->resize(Value + Extra, Widget()->height());
+}
+
+void TForm::SetClientHeight(int Value) {
+    const int Extra = Widget()->height() - FClient->height();
+    Widget()->resize(Widget()->width(), Value + Extra);
+}
+
+QString TForm::Caption() const { return Widget()->windowTitle(); }
+void TForm::SetCaption(const QString& Value) { Widget()->setWindowTitle(Value); }
+
+void TForm::Show() { Widget()->show(); }
+void TForm::Hide() { Widget()->hide(); }
+
+void TForm::Close() {
+    TCloseAction Action = caHide;
+    if (OnClose)
+        OnClose(this, Action);
+    if (Action == caNone)
+        return;
+    if (Application != nullptr && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+int TForm::ShowModal() {
+    Widget()->setWindowModality(Qt::ApplicationModal);
+    Widget()->show();
+    while (Widget()->isVisible() && (Application == nullptr || !Application->Terminated()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Widget()->setWindowModality(Qt::NonModal);
+    return 0;
+}
+
+bool TForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == Widget()) {
+        if (Event->type() == QEvent::Close) {
+            // The window's close box goes through Close, so that the close
+            // handler decides.
+            Event->ignore();
+            RunHandler([this] { Close(); });
+            return true;
+        }
+        if (Event->type() == QEvent::Show && !Event->spontaneous() && OnShow) {
+            RunHandler([this] { OnShow(this); });
+        }
+    }
+    return TWinControl::eventFilter(Watched, Event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Control.h"
+
+// A window. Left, Top, Width and Height are its outer bounds, frame and
+// caption included; ClientWidth and ClientHeight those of its client area.
+class TForm : public TWinControl {
+    Q_OBJECT
+public:
+    // AWindow is the top-level widget; AClient the widget holding the
+    // controls (the window itself when it has no area of its own around
+    // them).
+    explicit TForm(TComponent* AOwner, QWidget* AWindow = nullptr, QWidget* AClient = nullptr);
+    ~TForm() override;
+
+    QWidget* ClientWidget() const override { return FClient; }
+
+    int Width() const override;
+    int Height() const override;
+    void SetWidth(int Value) override;
+    void SetHeight(int Value) override;
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
+
+    QString Caption() const;
+    void SetCaption(const QString& Value);
+
+    int PixelsPerInch() const { return 96; }
+
+    void Show();
+    void Hide();
+    // Runs OnClose; unless it sets Action to caNone, the window hides, and
+    // the main form then ends the application.
+    void Close();
+    int ShowModal();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TCloseEvent OnClose;
+
+protected:
+    bool IsWindow() const override { return true; }
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // Extra outer size around the client area (caption row, frame).
+    virtual QSize NonClientSize() const;
+
+private:
+    QWidget* FClient;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Component.h"
+
+class TAction;
+
+// A menu entry. Setting Checked only changes the tick; a click flips it
+// first when AutoCheck is on, then runs the action or the click handler.
+class TMenuItem : public TComponent {
+    Q_OBJECT
+public:
+    using TComponent::TComponent;
+
+    QString Caption() const;
+    void SetCaption(const QString& Value) { FCaption = Value; }
+    bool IsLine() const { return FCaption == QLatin1String("-"); }
+
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool Value) { FChecked = Value; }
+    bool AutoCheck = false;
+    bool Enabled = true;
+    bool Default = false;
+    bool Visible = true;
+
+    TAction* Action() const { return FAction; }
+    void SetAction(TAction* Value) { FAction = Value; }
+    // The shortcut shown beside the caption (the action's).
+    QString ShortCutText() const;
+
+    TNotifyEvent OnClick;
+
+    void Add(TMenuItem* Item);
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMenuItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TMenuItem* ParentItem() const { return FParentItem; }
+
+    // What choosing the entry in its menu does.
+    void Click();
+
+private:
+    QString FCaption;
+    bool FChecked = false;
+    TAction* FAction = nullptr;
+    std::vector<TMenuItem*> FItems;
+    TMenuItem* FParentItem = nullptr;
+};
+
+// A context menu: a tree of entries under Items, shown at a screen point.
+class TPopupMenu : public TComponent {
+    Q_OBJECT
+public:
+    explicit TPopupMenu(TComponent* AOwner);
+
+    TMenuItem* Items() const { return FItems; }
+    // Opens the menu with its top-left corner at the screen point (X, Y) and
+    // returns once it has closed and the chosen entry has run.
+    void Popup(int X, int Y);
+    // Opens it on a right click over Control's widget.
+    void AttachTo(QWidget* Widget);
+
+private:
+    TMenuItem* FItems;
+};

@@ -1,0 +1,1 @@
+#include "qm32_ini.h"
