@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Control.h"
+
+// A vertically scrolling container. Like the design's scroll box it scrolls
+// by moving its child controls, so their Top is measured from the top of
+// the visible part. The scrollable height is the larger of the visible
+// height and the lowest bottom edge among the children that are not aligned
+// to the area.
+class TScrollBox : public TWinControl {
+    Q_OBJECT
+public:
+    explicit TScrollBox(TComponent* AOwner);
+
+    QWidget* ClientWidget() const override;
+
+    int ScrollPosition() const;
+    void SetScrollPosition(int Value);
+    int ScrollRange() const;
+
+    // Recomputes the range and lays out the aligned picture; runs by itself
+    // when a child moves or the box changes size.
+    void Realign();
+};
