@@ -1,0 +1,460 @@
+#include "Exceptions.h"
+#include "MetafileSamples.h"
+#include "Picture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+const QColor Fill(200, 40, 90);
+
+// A picture with a coloured centre and a white margin, so that a reader that
+// drops or shifts data shows a wrong centre colour.
+QImage SampleImage(int Width, int Height) {
+    QImage Image(Width, Height, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    for (int Y = Height / 4; Y < Height * 3 / 4; ++Y) {
+        for (int X = Width / 4; X < Width * 3 / 4; ++X) {
+            Image.setPixelColor(X, Y, Fill);
+        }
+    }
+    return Image;
+}
+
+// Detail everywhere, so that a cut falls inside the compressed pixels.
+QImage DetailedImage() {
+    QImage Image(200, 150, QImage::Format_RGB32);
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        for (int X = 0; X < Image.width(); ++X) {
+            Image.setPixel(X, Y, qRgb(X, Y, (X * Y) & 0xFF));
+        }
+    }
+    return Image;
+}
+
+QByteArray Encode(const QImage& Image, const QByteArray& Format) {
+    QByteArray Data;
+    QBuffer Buffer(&Data);
+    Buffer.open(QIODevice::WriteOnly);
+    QImageWriter Writer(&Buffer, Format);
+    if (!Writer.write(Image)) {
+        qFatal("cannot encode %s: %s", Format.constData(), qPrintable(Writer.errorString()));
+    }
+    return Data;
+}
+
+// The content of a sample file in the format named by Kind.
+QByteArray SampleContent(const QString& Kind, QSize Size) {
+    if (Kind == QLatin1String("wmf")) {
+        return MakeWindowsMetafile(Size.width(), Size.height(), Fill);
+    }
+    if (Kind == QLatin1String("emf")) {
+        return MakeEnhancedMetafile(Size.width(), Size.height(), Fill);
+    }
+    const QImage Image = SampleImage(Size.width(), Size.height());
+    if (Kind == QLatin1String("jpeg progressive")) {
+        QByteArray Data;
+        QBuffer Buffer(&Data);
+        Buffer.open(QIODevice::WriteOnly);
+        QImageWriter Writer(&Buffer, "jpeg");
+        Writer.setProgressiveScanWrite(true);
+        Writer.write(Image);
+        return Data;
+    }
+    if (Kind == QLatin1String("jpeg trailing")) {
+        return Encode(Image, "jpeg") + QByteArray("camera maker's trailer");
+    }
+    return Encode(Image, Kind.toLatin1());
+}
+
+quint32 Crc32(const QByteArray& Data) {
+    quint32 Crc = 0xFFFFFFFFu;
+    for (const char Byte : Data) {
+        Crc ^= quint8(Byte);
+        for (int Bit = 0; Bit < 8; ++Bit) {
+            Crc = (Crc >> 1) ^ (0xEDB88320u & (0u - (Crc & 1u)));
+        }
+    }
+    return ~Crc;
+}
+
+QByteArray PngChunk(const char* Type, const QByteArray& Body) {
+    QByteArray Chunk;
+    quint32 Length = qToBigEndian(quint32(Body.size()));
+    Chunk.append(reinterpret_cast<const char*>(&Length), 4);
+    const QByteArray TypeAndBody = QByteArray(Type) + Body;
+    Chunk.append(TypeAndBody);
+    const quint32 Crc = qToBigEndian(Crc32(TypeAndBody));
+    Chunk.append(reinterpret_cast<const char*>(&Crc), 4);
+    return Chunk;
+}
+
+// A well-formed PNG header for a Width x Height RGB picture.
+QByteArray PngHeaderOnly(quint32 Width, quint32 Height) {
+    QByteArray Header;
+    const quint32 W = qToBigEndian(Width);
+    const quint32 H = qToBigEndian(Height);
+    Header.append(reinterpret_cast<const char*>(&W), 4);
+    Header.append(reinterpret_cast<const char*>(&H), 4);
+    Header.append("\x08\x02\x00\x00\x00", 5);
+    // A few bytes of compressed zeros: far too little data for the size claimed.
+    const QByteArray Pixels = qCompress(QByteArray(4096, '\0')).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", Header) +
+           PngChunk("IDAT", Pixels) + PngChunk("IEND", QByteArray());
+}
+
+QByteArray CorruptPng() {
+    QByteArray Data = Encode(SampleImage(64, 48), "png");
+    const qsizetype Idat = Data.indexOf("IDAT");
+    Data[Idat + 12] = char(Data.at(Idat + 12) ^ 0x5A);
+    return Data;
+}
+
+// A truncated EMF: the rectangle record lost its end and EMR_EOF is gone.
+QByteArray TruncatedEmf() {
+    const QByteArray Data = MakeEnhancedMetafile(100, 50, Fill);
+    return Data.left(Data.size() - 28);
+}
+
+QByteArray EmfWithOversizedFrame() {
+    QByteArray Data = MakeEnhancedMetafile(100, 50, Fill);
+    const quint32 Huge = qToLittleEndian(quint32(2000000));
+    memcpy(Data.data() + 32, &Huge, 4);
+    return Data;
+}
+
+QByteArray WmfWithOversizedBox() {
+    QByteArray Data = MakeWindowsMetafile(100, 50, Fill);
+    const quint16 Wide = qToLittleEndian(quint16(30000));
+    memcpy(Data.data() + 10, &Wide, 2);
+    quint16 Checksum = 0;
+    for (int I = 0; I < 10; ++I) {
+        Checksum ^= qFromLittleEndian<quint16>(Data.constData() + 2 * I);
+    }
+    Checksum = qToLittleEndian(Checksum);
+    memcpy(Data.data() + 20, &Checksum, 2);
+    return Data;
+}
+
+QString Damaged(const QString& Path) {
+    return QStringLiteral("Le fichier image %1 est endommagé ou illisible.").arg(Path);
+}
+
+} // namespace
+
+class TestPicture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void loadsEveryFormat_data();
+    void loadsEveryFormat();
+    void refusesUnknownExtension_data();
+    void refusesUnknownExtension();
+    void refusesDamagedContent_data();
+    void refusesDamagedContent();
+    void refusesOversizedPicture_data();
+    void refusesOversizedPicture();
+    void refusesFolderAndMissingFile();
+    void failedLoadKeepsPreviousPicture();
+    void embeddedVoucher();
+    void embeddedVoucherHasABoxUnderEveryField_data();
+    void embeddedVoucherHasABoxUnderEveryField();
+    void embeddedIcon();
+
+private:
+    QString WriteSample(const QString& Name, const QByteArray& Content);
+    QString Message(const QString& FileName);
+
+    QScopedPointer<QTemporaryDir> FDir;
+};
+
+void TestPicture::init() {
+    FDir.reset(new QTemporaryDir);
+    QVERIFY(FDir->isValid());
+}
+
+QString TestPicture::WriteSample(const QString& Name, const QByteArray& Content) {
+    const QString Path = FDir->filePath(Name);
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly) || File.write(Content) != Content.size()) {
+        qFatal("cannot write %s", qPrintable(Path));
+    }
+    return Path;
+}
+
+// The message of the load's failure, or an empty text when it loads.
+QString TestPicture::Message(const QString& FileName) {
+    TPicture Picture;
+    try {
+        Picture.LoadFromFile(FileName);
+    } catch (const EInvalidGraphic& E) {
+        return E.Message();
+    }
+    return QString();
+}
+
+void TestPicture::loadsEveryFormat_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("tolerance");
+
+    QTest::newRow("bmp") << "bmp"
+                         << "picture.bmp" << QSize(40, 30) << 0;
+    QTest::newRow("ico") << "ico"
+                         << "picture.ico" << QSize(32, 32) << 0;
+    QTest::newRow("png") << "png"
+                         << "picture.png" << QSize(40, 30) << 0;
+    QTest::newRow("jpg") << "jpeg"
+                         << "picture.jpg" << QSize(40, 30) << 24;
+    QTest::newRow("jpeg") << "jpeg"
+                          << "picture.jpeg" << QSize(40, 30) << 24;
+    QTest::newRow("tif") << "tiff"
+                         << "picture.tif" << QSize(40, 30) << 0;
+    QTest::newRow("tiff") << "tiff"
+                          << "picture.tiff" << QSize(40, 30) << 0;
+    QTest::newRow("wmf") << "wmf"
+                         << "picture.wmf" << QSize(100, 50) << 0;
+    QTest::newRow("emf") << "emf"
+                         << "picture.emf" << QSize(100, 50) << 0;
+    QTest::newRow("progressive jpeg") << "jpeg progressive"
+                                      << "progressive.jpg" << QSize(40, 30) << 24;
+    QTest::newRow("jpeg with data after its end") << "jpeg trailing"
+                                                  << "trailer.jpg" << QSize(40, 30) << 24;
+    QTest::newRow("upper-case JPG") << "jpeg"
+                                    << "PICTURE.JPG" << QSize(40, 30) << 24;
+    QTest::newRow("mixed-case Tiff") << "tiff"
+                                     << "picture.Tiff" << QSize(40, 30) << 0;
+    QTest::newRow("upper-case WMF") << "wmf"
+                                    << "PICTURE.WMF" << QSize(100, 50) << 0;
+    QTest::newRow("two dots, .PNG") << "png"
+                                    << "scan.2024.PNG" << QSize(40, 30) << 0;
+    QTest::newRow("dot in folder") << "png"
+                                   << "old.pictures/voucher.png" << QSize(40, 30) << 0;
+}
+
+void TestPicture::loadsEveryFormat() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(int, tolerance);
+    QVERIFY(QDir(FDir->path()).mkpath(QFileInfo(name).path()));
+    const QString Path = WriteSample(name, SampleContent(kind, size));
+
+    TPicture Picture;
+    int Changes = 0;
+    Picture.OnChange = [&Changes] { ++Changes; };
+    Picture.LoadFromFile(Path);
+
+    QCOMPARE(Picture.Width(), size.width());
+    QCOMPARE(Picture.Height(), size.height());
+    QCOMPARE(Changes, 1);
+    const QColor Centre = Picture.Image().pixelColor(size.width() / 2, size.height() / 2);
+    QVERIFY2(qAbs(Centre.red() - Fill.red()) <= tolerance &&
+                 qAbs(Centre.green() - Fill.green()) <= tolerance &&
+                 qAbs(Centre.blue() - Fill.blue()) <= tolerance && Centre.alpha() == 255,
+             qPrintable(Centre.name(QColor::HexArgb)));
+    if (kind == QLatin1String("wmf") || kind == QLatin1String("emf")) {
+        // The rectangle keeps its place inside the frame: paper, outline, fill.
+        const int Middle = size.height() / 2;
+        QCOMPARE(Picture.Image().pixelColor(size.width() / 20, Middle), QColor(Qt::white));
+        QVERIFY(qGray(Picture.Image().pixel(size.width() / 10, Middle)) < 100);
+    }
+}
+
+void TestPicture::refusesUnknownExtension_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+
+    QTest::newRow("gif") << "anim.gif"
+                         << "gif";
+    QTest::newRow("GIF as written") << "ANIM.Gif"
+                                    << "Gif";
+    QTest::newRow("txt") << "notes.txt"
+                         << "txt";
+    QTest::newRow("no dot") << "picture"
+                            << "";
+    QTest::newRow("trailing dot") << "picture."
+                                  << "";
+    QTest::newRow("last dot wins") << "picture.png.bak"
+                                   << "bak";
+    QTest::newRow("dot only in folder") << "my.pictures/picture"
+                                        << "";
+}
+
+void TestPicture::refusesUnknownExtension() {
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QVERIFY(QDir(FDir->path()).mkpath(QFileInfo(name).path()));
+    const QString Path = WriteSample(name, Encode(SampleImage(8, 8), "png"));
+
+    QCOMPARE(Message(Path),
+             QStringLiteral("Extension de fichier image inconnue (.%1)").arg(extension));
+}
+
+void TestPicture::refusesDamagedContent_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+
+    const QByteArray Jpeg = Encode(DetailedImage(), "jpeg");
+    const QByteArray Bmp = Encode(SampleImage(64, 48), "bmp");
+    const QByteArray Wmf = MakeWindowsMetafile(100, 50, Fill);
+    QByteArray BadSignatureEmf = MakeEnhancedMetafile(100, 50, Fill);
+    BadSignatureEmf[40] = 'X';
+
+    QTest::newRow("truncated jpeg") << "cut.jpg" << Jpeg.left(Jpeg.size() / 2);
+    QTest::newRow("jpeg without its end marker") << "cut.jpg" << Jpeg.left(Jpeg.size() - 2);
+    QTest::newRow("corrupt png") << "bad.png" << CorruptPng();
+    QTest::newRow("truncated png") << "cut.png" << Encode(SampleImage(64, 48), "png").left(60);
+    QTest::newRow("truncated bmp") << "cut.bmp" << Bmp.left(Bmp.size() - 100);
+    QTest::newRow("empty png") << "empty.png" << QByteArray();
+    QTest::newRow("png content named jpg") << "photo.jpg" << Encode(SampleImage(8, 8), "png");
+    QTest::newRow("text named tif") << "scan.tif" << QByteArray("not a picture");
+    QTest::newRow("text named ico") << "icon.ico" << QByteArray("not a picture");
+    QTest::newRow("text named wmf") << "drawing.wmf" << QByteArray("not a metafile at all");
+    QTest::newRow("truncated wmf") << "cut.wmf" << Wmf.left(Wmf.size() - 8);
+    QTest::newRow("truncated emf") << "cut.emf" << TruncatedEmf();
+    QTest::newRow("emf signature wrong") << "bad.emf" << BadSignatureEmf;
+}
+
+void TestPicture::refusesDamagedContent() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString Path = WriteSample(name, content);
+
+    QCOMPARE(Message(Path), Damaged(Path));
+}
+
+void TestPicture::refusesOversizedPicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QSize>("claimed");
+
+    QTest::newRow("png header 60000 x 60000")
+        << "huge.png" << PngHeaderOnly(60000, 60000) << QSize(60000, 60000);
+    QTest::newRow("png over the pixel count")
+        << "big.png" << PngHeaderOnly(8000, 6000) << QSize(8000, 6000);
+    QTest::newRow("png over the side")
+        << "wide.png" << PngHeaderOnly(20001, 10) << QSize(20001, 10);
+    QTest::newRow("emf frame") << "huge.emf" << EmfWithOversizedFrame() << QSize(75591, 50);
+    QTest::newRow("wmf box") << "huge.wmf" << WmfWithOversizedBox() << QSize(30000, 50);
+}
+
+void TestPicture::refusesOversizedPicture() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QSize, claimed);
+    const QString Path = WriteSample(name, content);
+
+    QCOMPARE(Message(Path), QStringLiteral("L'image %1 est trop grande (%2 x %3 pixels).")
+                                .arg(Path)
+                                .arg(claimed.width())
+                                .arg(claimed.height()));
+}
+
+void TestPicture::refusesFolderAndMissingFile() {
+    const QString Folder = FDir->filePath(QStringLiteral("pictures.png"));
+    QVERIFY(QDir().mkpath(Folder));
+    QCOMPARE(Message(Folder),
+             QStringLiteral("Impossible de lire l'image %1 : c'est un dossier, pas un fichier.")
+                 .arg(Folder));
+
+    const QString Missing = FDir->filePath(QStringLiteral("missing.png"));
+    QCOMPARE(
+        Message(Missing),
+        QStringLiteral("Impossible de lire l'image %1 : le fichier n'existe pas.").arg(Missing));
+}
+
+void TestPicture::failedLoadKeepsPreviousPicture() {
+    TPicture Picture;
+    int Changes = 0;
+    Picture.OnChange = [&Changes] { ++Changes; };
+    Picture.LoadFromFile(WriteSample(QStringLiteral("good.png"), SampleContent("png", {40, 30})));
+    const QImage Before = Picture.Image();
+    const QByteArray Jpeg = Encode(DetailedImage(), "jpeg");
+
+    const QStringList Failing = {
+        WriteSample(QStringLiteral("anim.gif"), QByteArray("GIF89a")),
+        WriteSample(QStringLiteral("cut.jpg"), Jpeg.left(Jpeg.size() / 2)),
+        WriteSample(QStringLiteral("huge.png"), PngHeaderOnly(60000, 60000)),
+        WriteSample(QStringLiteral("cut.emf"), TruncatedEmf()),
+        FDir->filePath(QStringLiteral("missing.bmp")),
+        FDir->path(),
+    };
+    for (const QString& Path : Failing) {
+        QVERIFY_THROWS_EXCEPTION(EInvalidGraphic, Picture.LoadFromFile(Path));
+        QCOMPARE(Picture.Image(), Before);
+    }
+    QCOMPARE(Changes, 1);
+}
+
+void TestPicture::embeddedVoucher() {
+    TPicture Picture;
+    Picture.LoadFromResource(QStringLiteral(":/voucher.png"));
+    QCOMPARE(Picture.Width(), 783);
+    QCOMPARE(Picture.Height(), 1108);
+    QVERIFY(!Picture.Image().hasAlphaChannel());
+    QCOMPARE(Picture.Image().dotsPerMeterX(), 3780);
+    QCOMPARE(Picture.Image().dotsPerMeterY(), 3780);
+}
+
+// Each field of the main window lies on a box: a frame darker than the
+// paper around a light inside.
+void TestPicture::embeddedVoucherHasABoxUnderEveryField_data() {
+    QTest::addColumn<QRect>("field");
+    QTest::newRow("edit_matricule") << QRect(162, 437, 303, 22);
+    QTest::newRow("edit_patient") << QRect(226, 460, 415, 22);
+    QTest::newRow("edit_DDN") << QRect(235, 486, 158, 22);
+    QTest::newRow("Edit_code") << QRect(122, 508, 175, 22);
+    QTest::newRow("Edit_spe") << QRect(21, 582, 157, 22);
+    QTest::newRow("Edit_date") << QRect(21, 643, 157, 22);
+    QTest::newRow("edit_med") << QRect(184, 582, 209, 83);
+    QTest::newRow("Edit_mAT2") << QRect(162, 789, 255, 22);
+    QTest::newRow("Edit_PATIENT2") << QRect(242, 824, 399, 22);
+    QTest::newRow("Edit_DDN2") << QRect(242, 852, 151, 22);
+    QTest::newRow("Edit_CODE2") << QRect(130, 868, 106, 22);
+    QTest::newRow("Edit_DATE2") << QRect(34, 1002, 120, 22);
+    QTest::newRow("edit_med2") << QRect(184, 946, 209, 78);
+}
+
+void TestPicture::embeddedVoucherHasABoxUnderEveryField() {
+    QFETCH(QRect, field);
+    TPicture Picture;
+    Picture.LoadFromResource(QStringLiteral(":/voucher.png"));
+    const QImage& Image = Picture.Image();
+    const QList<QPoint> Corners = {field.topLeft(), field.topRight(), field.bottomLeft(),
+                                   field.bottomRight()};
+    for (const QPoint& Corner : Corners) {
+        QVERIFY2(qGray(Image.pixel(Corner)) < 225,
+                 qPrintable(QStringLiteral("corner %1,%2").arg(Corner.x()).arg(Corner.y())));
+    }
+    QVERIFY(qGray(Image.pixel(field.center())) > 235);
+    QVERIFY(qGray(Image.pixel(field.topLeft() - QPoint(1, 1))) > 200);
+}
+
+void TestPicture::embeddedIcon() {
+    QImageReader Reader(QStringLiteral(":/vorlex.ico"));
+    QCOMPARE(Reader.imageCount(), 2);
+    QList<int> Sides;
+    for (int I = 0; I < Reader.imageCount(); ++I) {
+        QVERIFY(Reader.jumpToImage(I));
+        const QImage Image = Reader.read();
+        QCOMPARE(Image.width(), Image.height());
+        QVERIFY(Image.hasAlphaChannel());
+        QCOMPARE(Image.pixelColor(0, 0).alpha(), 0);
+        Sides.append(Image.width());
+    }
+    std::sort(Sides.begin(), Sides.end());
+    QCOMPARE(Sides, QList<int>({16, 32}));
+}
+
+QTEST_MAIN(TestPicture)
+#include "tst_picture.moc"
