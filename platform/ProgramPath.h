@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The real path of the running program file (symbolic links resolved), or an
+// empty text when the system cannot tell.
+QString ProgramPath();
+
+// Makes ProgramPath return Path instead, until called with no value (tests).
+void OverrideProgramPath(std::optional<QString> Path);
