@@ -2,10 +2,10 @@
 
 #include "ActionList.h"
 #include "CaptionButton.h"
+#include "CaptionForm.h"
 #include "DragDrop.h"
 #include "Edit.h"
 #include "FontDialog.h"
-#include "Form.h"
 #include "Image.h"
 #include "MRControl_32.h"
 #include "MenuItem.h"
@@ -13,7 +13,7 @@
 
 // The voucher window. Its components come from its window resource; the
 // handlers below are bound to their events by name.
-class TForm1 : public TForm {
+class TForm1 : public TCaptionForm {
     Q_OBJECT
 public:
     explicit TForm1(TComponent* AOwner);

@@ -12,7 +12,9 @@ bool TAction::Execute() {
     return true;
 }
 
-void TActionList::AddAction(TAction* Action) { FActions.push_back(Action); }
+void TActionList::AddAction(TAction* Action) {
+    FActions.push_back(Action);
+}
 
 void TActionList::InstallShortCuts(QWidget* Window) {
     for (TAction* Action : FActions) {

@@ -9,7 +9,9 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+TApplication::TApplication() : TComponent(nullptr) {
+    Application = this;
+}
 
 TApplication::~TApplication() {
     if (Application == this)
@@ -35,10 +37,13 @@ void TApplication::Terminate() {
         return;
     FTerminated = true;
     // Wakes the loop of Run once the current handler has returned.
-    QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] {}, Qt::QueuedConnection);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TApplication::Guard(const std::function<void()>& Handler) {
     try {
@@ -50,8 +55,7 @@ void TApplication::Guard(const std::function<void()>& Handler) {
 
 void TApplication::HandleException(const std::exception& E) {
     const auto* Own = dynamic_cast<const Exception*>(&E);
-    MessageDlg(Own != nullptr ? Own->Message() : QString::fromLocal8Bit(E.what()), mtError,
-               {mbOK});
+    MessageDlg(Own != nullptr ? Own->Message() : QString::fromLocal8Bit(E.what()), mtError, {mbOK});
 }
 
 void RunHandler(const std::function<void()>& Handler) {

@@ -27,6 +27,9 @@ public:
 
     // What a left press does: flip when Toggle, then the action or OnClick.
     void Press();
+    // Runs once the button has flipped, before the click, so that its look
+    // follows at once (the click may open a menu).
+    std::function<void()> OnFlip;
 
 private:
     QString FCaption;

@@ -28,7 +28,9 @@ TComponent* TComponent::FindComponent(const QString& AName) const {
     return nullptr;
 }
 
-void TComponent::InsertComponent(TComponent* AComponent) { FComponents.push_back(AComponent); }
+void TComponent::InsertComponent(TComponent* AComponent) {
+    FComponents.push_back(AComponent);
+}
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
     auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);

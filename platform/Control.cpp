@@ -44,7 +44,9 @@ TControl::TControl(TComponent* AOwner, QWidget* AWidget) : TComponent(AOwner), F
     FWidget->setMouseTracking(true);
 }
 
-TControl::~TControl() { delete FWidget.data(); }
+TControl::~TControl() {
+    delete FWidget.data();
+}
 
 void TControl::SetParent(TWinControl* AParent) {
     FParent = AParent;
@@ -54,15 +56,31 @@ void TControl::SetParent(TWinControl* AParent) {
         FWidget->show();
 }
 
-int TControl::Left() const { return FWidget->x(); }
-int TControl::Top() const { return FWidget->y(); }
-int TControl::Width() const { return FWidget->width(); }
-int TControl::Height() const { return FWidget->height(); }
+int TControl::Left() const {
+    return FWidget->x();
+}
+int TControl::Top() const {
+    return FWidget->y();
+}
+int TControl::Width() const {
+    return FWidget->width();
+}
+int TControl::Height() const {
+    return FWidget->height();
+}
 
-void TControl::SetLeft(int Value) { FWidget->move(Value, FWidget->y()); }
-void TControl::SetTop(int Value) { FWidget->move(FWidget->x(), Value); }
-void TControl::SetWidth(int Value) { FWidget->resize(Value, FWidget->height()); }
-void TControl::SetHeight(int Value) { FWidget->resize(FWidget->width(), Value); }
+void TControl::SetLeft(int Value) {
+    FWidget->move(Value, FWidget->y());
+}
+void TControl::SetTop(int Value) {
+    FWidget->move(FWidget->x(), Value);
+}
+void TControl::SetWidth(int Value) {
+    FWidget->resize(Value, FWidget->height());
+}
+void TControl::SetHeight(int Value) {
+    FWidget->resize(FWidget->width(), Value);
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     SetLeft(ALeft);
@@ -78,9 +96,13 @@ QPoint TControl::ClientOrigin() const {
     return FWidget->mapToGlobal(ClientOffset());
 }
 
-QPoint TControl::ScreenToClient(const QPoint& Point) const { return Point - ClientOrigin(); }
+QPoint TControl::ScreenToClient(const QPoint& Point) const {
+    return Point - ClientOrigin();
+}
 
-QPoint TControl::ClientToScreen(const QPoint& Point) const { return Point + ClientOrigin(); }
+QPoint TControl::ClientToScreen(const QPoint& Point) const {
+    return Point + ClientOrigin();
+}
 
 void TControl::SetCursor(TCursor Value) {
     if (FCursor == Value)
@@ -92,10 +114,18 @@ void TControl::SetCursor(TCursor Value) {
         FWidget->setCursor(CursorShapeOf(Value));
 }
 
-bool TControl::Visible() const { return !FWidget->isHidden(); }
-void TControl::SetVisible(bool Value) { FWidget->setVisible(Value); }
-bool TControl::Enabled() const { return FWidget->isEnabled(); }
-void TControl::SetEnabled(bool Value) { FWidget->setEnabled(Value); }
+bool TControl::Visible() const {
+    return !FWidget->isHidden();
+}
+void TControl::SetVisible(bool Value) {
+    FWidget->setVisible(Value);
+}
+bool TControl::Enabled() const {
+    return FWidget->isEnabled();
+}
+void TControl::SetEnabled(bool Value) {
+    FWidget->setEnabled(Value);
+}
 
 bool TControl::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched != FWidget)
@@ -155,6 +185,10 @@ bool TControl::eventFilter(QObject* Watched, QEvent* Event) {
     }
 }
 
-void TWinControl::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
+void TWinControl::SetFocus() {
+    Widget()->setFocus(Qt::OtherFocusReason);
+}
 
-bool TWinControl::Focused() const { return Widget()->hasFocus(); }
+bool TWinControl::Focused() const {
+    return Widget()->hasFocus();
+}

@@ -19,9 +19,14 @@ struct TButtonText {
 };
 
 const TButtonText ButtonTexts[] = {
-    {mbYes, "&Oui", mrYes},        {mbNo, "&Non", mrNo},           {mbOK, "OK", mrOk},
-    {mbCancel, "Annuler", mrCancel}, {mbAbort, "&Abandonner", mrAbort}, {mbRetry, "&Réessayer", mrRetry},
-    {mbIgnore, "&Ignorer", mrIgnore}, {mbClose, "Fer&mer", mrClose},
+    {mbYes, "&Oui", mrYes},
+    {mbNo, "&Non", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Annuler", mrCancel},
+    {mbAbort, "&Abandonner", mrAbort},
+    {mbRetry, "&Réessayer", mrRetry},
+    {mbIgnore, "&Ignorer", mrIgnore},
+    {mbClose, "Fer&mer", mrClose},
 };
 
 const TButtonText& TextOf(TMsgDlgBtn Button) {
@@ -99,6 +104,10 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Bu
     return ShowBox({DlgType, MessageBoxCaption(DlgType), Msg, Buttons});
 }
 
-void ShowMessage(const QString& Msg) { ShowBox({mtCustom, MessageBoxCaption(mtCustom), Msg, {mbOK}}); }
+void ShowMessage(const QString& Msg) {
+    ShowBox({mtCustom, MessageBoxCaption(mtCustom), Msg, {mbOK}});
+}
 
-void SetMessageBoxHook(TMessageBoxHook NewHook) { Hook() = std::move(NewHook); }
+void SetMessageBoxHook(TMessageBoxHook NewHook) {
+    Hook() = std::move(NewHook);
+}

@@ -73,4 +73,7 @@ public:
     void SetLines(const QStringList& Value);
     void ClearLines();
     void AddLine(const QString& Line);
+
+protected:
+    void UpdateLook() override;
 };

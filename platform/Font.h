@@ -25,6 +25,10 @@ public:
     void SetStyle(TFontStyles Value);
 
     QFont ToQFont() const;
+    // Height in pixels of a line of text (ascent plus descent) as the
+    // font's own data gives it for the windowing system; an edit box with a
+    // frame is this high plus 6.
+    int CharHeight() const;
 
     // Runs after every change, so that the owning control follows it.
     std::function<void()> OnChange;

@@ -27,11 +27,13 @@ int TForm::Height() const { return Widget()->frameGeometry().height(); }
 void TForm::SetWidth(int Value) {
     const int Frame = Widget()->frameGeometry().width() - Widget()->width();
     Widget()->resize(Value - Frame, Widget()->height());
+    WindowResized();
 }
 
 void TForm::SetHeight(int Value) {
     const int Frame = Widget()->frameGeometry().height() - Widget()->height();
     Widget()->resize(Widget()->width(), Value - Frame);
+    WindowResized();
 }
 
 int TForm::ClientWidth() const { return FClient->width(); }
@@ -40,11 +42,13 @@ int TForm::ClientHeight() const { return FClient->height(); }
 void TForm::SetClientWidth(int Value) {
     const int Extra = Widget()->width() - FClient->width();
     Widget()->resize(Value + Extra, Widget()->height());
+    WindowResized();
 }
 
 void TForm::SetClientHeight(int Value) {
     const int Extra = Widget()->height() - FClient->height();
     Widget()->resize(Widget()->width(), Value + Extra);
+    WindowResized();
 }
 
 QString TForm::Caption() const { return Widget()->windowTitle(); }

@@ -2,6 +2,10 @@
 
 #include "Component.h"
 
+#include <functional>
+
+class QAction;
+class QMenu;
 class TAction;
 
 // A menu entry. Setting Checked only changes the tick; a click flips it
@@ -58,6 +62,20 @@ public:
     // Opens it on a right click over Control's widget.
     void AttachTo(QWidget* Widget);
 
+    // The Qt menu showing the entries as they are now; each chosen action
+    // carries its entry (see ItemOf). The caller owns it.
+    QMenu* BuildMenu() const;
+    static TMenuItem* ItemOf(const QAction* Action);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     TMenuItem* FItems;
 };
+
+// While a hook is set, Popup hands it the menu and the screen point instead
+// of showing the menu; the entry it returns (or none) is then run as if
+// chosen.
+using TPopupHook = std::function<TMenuItem*(TPopupMenu* Menu, QPoint Point)>;
+void SetPopupHook(TPopupHook Hook);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TForm;
 
@@ -13,6 +14,17 @@ QStringList Printers();
 // printer.
 int PrinterIndex();
 QString CurrentPrinterName();
+// Tests stand in a printer list and a default printer ("" for none) for the
+// system's. Reset goes back to the system's printers and forgets the current
+// printer, which is then found again at the next request.
+void SetPrintersForTests(const QStringList& Names, const QString& DefaultName);
+void ResetPrintersForTests();
 
 // Prints the form's client area on the current printer as one page.
 void PrintForm(TForm* Form);
+// While set to a file name, PrintForm writes its page to that PDF file
+// instead of the printer; an empty name restores the printer.
+void SetPrintOutputFileForTests(const QString& FileName);
+// While set, PrintForm first hands the form to Observer, so that tests can
+// look at the window as it is printed.
+void SetPrintObserverForTests(std::function<void(TForm*)> Observer);

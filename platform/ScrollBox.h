@@ -2,17 +2,22 @@
 
 #include "Control.h"
 
+#include <QPointer>
+
+class QScrollBar;
+
 // A vertically scrolling container. Like the design's scroll box it scrolls
 // by moving its child controls, so their Top is measured from the top of
 // the visible part. The scrollable height is the larger of the visible
 // height and the lowest bottom edge among the children that are not aligned
-// to the area.
+// to the area. It fills its parent's client area.
 class TScrollBox : public TWinControl {
     Q_OBJECT
 public:
     explicit TScrollBox(TComponent* AOwner);
 
     QWidget* ClientWidget() const override;
+    void SetParent(TWinControl* AParent) override;
 
     int ScrollPosition() const;
     void SetScrollPosition(int Value);
@@ -21,4 +26,16 @@ public:
     // Recomputes the range and lays out the aligned picture; runs by itself
     // when a child moves or the box changes size.
     void Realign();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void MoveChildren(int Delta);
+
+    QWidget* FViewport;
+    QScrollBar* FBar;
+    QPointer<QWidget> FParentClient;
+    int FPosition = 0;
+    bool FAligning = false;
 };

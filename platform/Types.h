@@ -54,5 +54,4 @@ using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
-using TDropEvent =
-    std::function<void(TObject* Sender, QPoint Pos, const QStringList& Value)>;
+using TDropEvent = std::function<void(TObject* Sender, QPoint Pos, const QStringList& Value)>;

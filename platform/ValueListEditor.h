@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 // A key/value grid: each row is a text "key=value" cut at its first "=".
 // Titles "Clé" and "Valeur"; values editable in place, keys not
 // selectable; rows neither added nor deleted by the user; one empty row
@@ -15,9 +17,15 @@ public:
 
     QStringList Strings() const;
     void AddString(const QString& Row);
+    // Appends many rows in one go (a long list stays fast).
+    void AddStrings(const QStringList& Rows);
+    // Rows shown under the titles (at least the one empty row); Keys and
+    // Values take the index of a text in Strings.
     int RowCount() const;
     QString Keys(int Row) const;
     QString Values(int Row) const;
 
     void SetColWidths(int KeyWidth, int ValueWidth);
+    // Which scroll bars show when the rows do not fit (both at first).
+    void SetScrollBars(TScrollStyle Value);
 };

@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n
     libwmf-dev libemf2svg-dev fonts-wine
     xvfb xdotool x11-utils openbox imagemagick
-    cups cups-client printer-driver-cups-pdf poppler-utils
+    cups cups-client printer-driver-cups-pdf poppler-utils time
 )
 
 missing=()

@@ -1,0 +1,80 @@
+#include "Unit1.h"
+
+#include "Dialogs.h"
+#include "qm32_ini.h"
+
+namespace {
+
+// The fields are the edit boxes and memos, in the window's component order.
+TCustomEdit* FieldAt(const TForm* Form, int Index) {
+    TComponent* Component = Form->Components(Index);
+    if (InheritsFrom<TEdit>(Component) || InheritsFrom<TMemo>(Component))
+        return static_cast<TCustomEdit*>(Component);
+    return nullptr;
+}
+
+const QString FontSection = QStringLiteral("FONT");
+
+} // namespace
+
+void TForm1::Get_EDITExecute(TObject*) {
+    for (int I = 0; I < ComponentCount(); ++I) {
+        TCustomEdit* Field = FieldAt(this, I);
+        if (Field == nullptr)
+            continue;
+        const QString Section = Field->Name();
+        Field->SetTop(ReadIniInteger(Section, QStringLiteral("TOP"), Field->Top(), QString()));
+        Field->SetLeft(ReadIniInteger(Section, QStringLiteral("LEFT"), Field->Left(), QString()));
+        Field->SetWidth(
+            ReadIniInteger(Section, QStringLiteral("WIDTH"), Field->Width(), QString()));
+        // An empty stored name leaves the font as it is, as for any font.
+        const QString FontName =
+            ReadIniString(FontSection, QStringLiteral("NAME"), Field->Font().Name(), QString());
+        if (!FontName.isEmpty())
+            Field->Font().SetName(FontName);
+        Field->Font().SetSize(
+            ReadIniInteger(FontSection, QStringLiteral("SIZE"), Field->Font().Size(), QString()));
+        Field->SetBorderStyle(chk_encadrer->Checked() ? bsSingle : bsNone);
+    }
+}
+
+void TForm1::Save_editExecute(TObject*) {
+    for (int I = 0; I < ComponentCount(); ++I) {
+        const TCustomEdit* Field = FieldAt(this, I);
+        if (Field == nullptr)
+            continue;
+        const QString Section = Field->Name();
+        WriteIniInteger(Section, QStringLiteral("TOP"), Field->Top(), QString());
+        WriteIniInteger(Section, QStringLiteral("LEFT"), Field->Left(), QString());
+        WriteIniInteger(Section, QStringLiteral("WIDTH"), Field->Width(), QString());
+    }
+}
+
+void TForm1::Rinitiliser1Click(TObject*) {
+    const QString Text =
+        QStringLiteral("Repositionner tous les champs en haut de l'écran ?\r\n\r\n"
+                       "Pour retrouver les positions d'origine : choisir l'option => "
+                       "\"Réglage d'usine\"");
+    if (MessageDlg(Text, mtConfirmation, {mbOK, mbCancel}) != mrOk)
+        return;
+    int N = 0;
+    for (int I = 0; I < ComponentCount(); ++I) {
+        auto* Edit = dynamic_cast<TEdit*>(Components(I));
+        if (Edit == nullptr)
+            continue;
+        ++N;
+        Edit->SetTop(50 + 32 * N);
+        Edit->SetLeft(50);
+        Edit->SetWidth(200);
+    }
+}
+
+void TForm1::EditMouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) {
+    if (auto* Field = qobject_cast<TControl*>(Sender))
+        MRControl1->MoveAndResizeControl(Field);
+}
+
+void TForm1::EditMouseMove(TObject* Sender, TShiftState, int, int) {
+    if (auto* Field = qobject_cast<TControl*>(Sender))
+        MRControl1->ShowResizingZone(Field);
+}

@@ -1,0 +1,51 @@
+#include "Unit1.h"
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "Printers.h"
+#include "qm32_ini.h"
+
+namespace {
+
+// Frames of every edit box and memo of the window, in component order.
+void SetFieldFrames(TForm1* Form, TBorderStyle Style) {
+    const int Count = Form->ComponentCount();
+    for (int I = 0; I < Count; ++I) {
+        TComponent* Component = Form->Components(I);
+        if (InheritsFrom<TEdit>(Component) || InheritsFrom<TMemo>(Component))
+            static_cast<TCustomEdit*>(Component)->SetBorderStyle(Style);
+    }
+}
+
+} // namespace
+
+void TForm1::ImprimerExecute(TObject* /*Sender*/) {
+    const QString PrinterName = CurrentPrinterName();
+    if (MessageDlg(QStringLiteral("IMPRIMER LE DOCUMENT => ") + PrinterName, mtConfirmation,
+                   {mbOK, mbCancel}) != mrOk)
+        return;
+
+    WriteIniString(Edit_date->Text(),
+                   edit_patient->Text() + QStringLiteral(" (") + edit_DDN->Text() + u')',
+                   Edit_spe->Text(), GetProgramFolder() + QStringLiteral("vorlex.log"));
+
+    SetFieldFrames(this, bsNone);
+    edit_matricule->SetFocus();
+    edit_matricule->SetSelLength(0);
+    const int OldHeight = Height();
+    SetHeight(1111);
+    Application->ProcessMessages();
+    try {
+        PrintForm(this);
+    } catch (...) {
+        // A failed print must not leave the window unfolded: its height
+        // would be saved at close in place of the user's own.
+        SetFieldFrames(this, bsSingle);
+        SetHeight(OldHeight);
+        throw;
+    }
+    Application->ProcessMessages();
+    SetFieldFrames(this, bsSingle);
+    SetHeight(OldHeight);
+    Close();
+}

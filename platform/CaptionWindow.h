@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QIcon>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class TJvCaptionButton;
+
+// A frameless top-level window that draws its own caption row: the icon,
+// the caption, the caption buttons and the window's own minimize and close
+// buttons. The client widget below the row holds the controls. Dragging the
+// row moves the window; the user cannot resize it.
+class TCaptionWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int CaptionHeight = 30;
+    static constexpr int SystemButtonWidth = 46;
+    static constexpr int ButtonGap = 2;
+
+    TCaptionWindow();
+
+    QWidget* Client() const { return FClient; }
+    void SetIcon(const QIcon& Icon);
+
+    // Shows Button in the caption row, at the place its Position gives.
+    void AddCaptionButton(TJvCaptionButton* Button);
+    bool HasCaptionButton(const TJvCaptionButton* Button) const;
+    QWidget* CaptionButtonWidget(const TJvCaptionButton* Button) const;
+    QWidget* MinimizeButton() const { return FMinimize; }
+    QWidget* CloseButton() const { return FClose; }
+
+    // Places the client area and the buttons for the current size; also
+    // while the window is hidden, when Qt sends no resize event.
+    void LayoutRows();
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
+
+private:
+    struct TButtonEntry {
+        QPointer<TJvCaptionButton> Button;
+        QWidget* Widget;
+    };
+
+    QWidget* FClient;
+    QWidget* FMinimize;
+    QWidget* FClose;
+    std::vector<TButtonEntry> FButtons;
+    bool FDragging = false;
+    QPoint FDragOffset;
+};

@@ -1,0 +1,56 @@
+#include "FontDialog.h"
+
+#include "Printers.h"
+
+#include <QApplication>
+#include <QFontDialog>
+#include <cmath>
+
+namespace {
+
+TFontDialogHook& Hook() {
+    static TFontDialogHook Instance;
+    return Instance;
+}
+
+// Whole points; a size given in pixels is taken at 96 pixels per inch.
+int WholePointsOf(const QFont& Font) {
+    const double Points =
+        Font.pointSizeF() > 0 ? Font.pointSizeF() : Font.pixelSize() * 72.0 / 96.0;
+    return static_cast<int>(std::lround(Points));
+}
+
+TFontStyles StyleOf(const QFont& Font) {
+    TFontStyles Style = 0;
+    if (Font.bold())
+        Style |= fsBold;
+    if (Font.italic())
+        Style |= fsItalic;
+    if (Font.underline())
+        Style |= fsUnderline;
+    if (Font.strikeOut())
+        Style |= fsStrikeOut;
+    return Style;
+}
+
+} // namespace
+
+bool TFontDialog::Execute() {
+    // The printer's fonts need a printer: fails here, before any dialog.
+    if (Device != fdScreen)
+        PrinterIndex();
+    if (Hook())
+        return Hook()(Font);
+    QFontDialog Dialog(Font.ToQFont(), QApplication::activeWindow());
+    if (Dialog.exec() != QDialog::Accepted)
+        return false;
+    const QFont Chosen = Dialog.selectedFont();
+    Font.SetName(Chosen.family());
+    Font.SetSize(WholePointsOf(Chosen));
+    Font.SetStyle(StyleOf(Chosen));
+    return true;
+}
+
+void SetFontDialogHook(TFontDialogHook NewHook) {
+    Hook() = std::move(NewHook);
+}

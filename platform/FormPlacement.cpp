@@ -1,0 +1,81 @@
+#include "FormPlacement.h"
+
+#include "Application.h"
+#include "Form.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+
+// Applies the window's kind and placement as it is about to be shown, and
+// closes a tool window on an Escape that no control of it took.
+class TShowFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool ToolWindow = false;
+    bool CentreOverMainForm = false;
+    TForm* Form = nullptr;
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched != Form->Widget())
+            return false;
+        if (Event->type() == QEvent::Show && !Event->spontaneous())
+            Place();
+        if (ToolWindow && Event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent*>(Event)->modifiers() == Qt::NoModifier) {
+            RunHandler([this] { Form->Close(); });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void Place() {
+        QWidget* Window = Form->Widget();
+        if (ToolWindow)
+            Window->setFixedSize(Window->size());
+        TForm* Main = Application != nullptr ? Application->MainForm() : nullptr;
+        if (!CentreOverMainForm || Main == nullptr || Main == Form)
+            return;
+        const QRect Over = Main->Widget()->frameGeometry();
+        const QSize Size = Window->frameGeometry().size();
+        QPoint TopLeft = Over.center() - QPoint(Size.width() / 2, Size.height() / 2);
+        // Its caption stays reachable when the main window sits at the top left.
+        if (const QScreen* Screen = Main->Widget()->screen()) {
+            const QRect Area = Screen->availableGeometry();
+            TopLeft.setX(std::max(TopLeft.x(), Area.left()));
+            TopLeft.setY(std::max(TopLeft.y(), Area.top()));
+        }
+        Window->move(TopLeft);
+    }
+};
+
+TShowFilter* ShowFilterOf(TForm* Form) {
+    QWidget* Window = Form->Widget();
+    const QString Name = QStringLiteral("FormPlacement");
+    if (auto* Existing = Window->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly))
+        return static_cast<TShowFilter*>(Existing);
+    auto* Filter = new TShowFilter(Window);
+    Filter->setObjectName(Name);
+    Filter->Form = Form;
+    Window->installEventFilter(Filter);
+    return Filter;
+}
+
+} // namespace
+
+void MakeToolWindow(TForm* Form) {
+    QWidget* Window = Form->Widget();
+    Window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    ShowFilterOf(Form)->ToolWindow = true;
+}
+
+void CentreOverMainFormOnShow(TForm* Form) {
+    ShowFilterOf(Form)->CentreOverMainForm = true;
+}

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# A private CUPS scheduler with a cups-pdf queue "vorlex-pdf" as its default
+# printer, for the end-to-end tests. The system's CUPS configuration is left
+# untouched: the scheduler has its own server root, listens only on its own
+# socket, and sees a private cups-pdf.conf (cups-pdf reads no other file)
+# bind-mounted over the system's one in a mount namespace of its own.
+#
+# Sourced:  cups_start [DIR]   sets CUPS_DIR, CUPS_SERVER, CUPS_PDF_OUT
+#                             (no DIR: a new temporary folder, removed by
+#                             cups_stop)
+#           cups_wait_pdf [TIMEOUT_S]   prints the path of the finished PDF
+#           cups_stop
+# Run:      cups.sh start [DIR] (prints the variables as shell assignments)
+#           cups.sh stop DIR
+# Needs root (the cups-pdf backend runs as root, and the bind mount).
+
+CUPS_QUEUE=vorlex-pdf
+
+cups__ppd() {
+    local ppd
+    ppd=$(dpkg -L printer-driver-cups-pdf 2>/dev/null | grep '/CUPS-PDF_opt\.ppd$' | head -n1)
+    [ -n "$ppd" ] || ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+    echo "$ppd"
+}
+
+cups__write_config() {
+    local dir=$1
+    mkdir -p "$dir"/etc/ppd "$dir"/etc/ssl "$dir"/spool/tmp "$dir"/cache "$dir"/state \
+        "$dir"/log "$dir"/out "$dir"/pdfspool
+    cat >"$dir/etc/cupsd.conf" <<EOF
+Listen $dir/cups.sock
+LogLevel warn
+Browsing No
+BrowseLocalProtocols none
+WebInterface No
+DefaultAuthType None
+DefaultEncryption Never
+MaxLogSize 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit All>
+    AuthType None
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+EOF
+    cat >"$dir/etc/cups-files.conf" <<EOF
+ServerRoot $dir/etc
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+CacheDir $dir/cache
+StateDir $dir/state
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+SystemGroup root
+FileDevice No
+Sandboxing Relaxed
+EOF
+    cat >"$dir/cups-pdf.conf" <<EOF
+Out $dir/out
+AnonDirName $dir/out
+Spool $dir/pdfspool
+Log $dir/log
+Grp root
+UserUMask 0022
+AnonUMask 0022
+EOF
+}
+
+# Waits until the scheduler answers on its socket (lpstat -r exits 0 either
+# way, so its text decides).
+cups__wait_running() {
+    local i
+    for i in $(seq 1 100); do
+        if lpstat -h "$CUPS_SERVER" -r 2>/dev/null | grep -q 'scheduler is running'; then
+            return 0
+        fi
+        if ! kill -0 "$(cat "$CUPS_DIR/cupsd.pid" 2>/dev/null)" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    echo "cups.sh: the private scheduler did not start; see $CUPS_DIR/log/error_log" >&2
+    return 1
+}
+
+cups_start() {
+    local dir=${1:-}
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "cups.sh: the private scheduler needs root (cups-pdf, bind mount)" >&2
+        return 1
+    fi
+    CUPS_DIR_OWNED=
+    if [ -z "$dir" ]; then
+        dir=$(mktemp -d /tmp/vorlex-cups.XXXXXX)
+        CUPS_DIR_OWNED=1
+    fi
+    mkdir -p "$dir"
+    chmod 0755 "$dir"
+    dir=$(cd "$dir" && pwd)
+    # The filters run as user lp; a job they cannot read never ends.
+    if ! runuser -u lp -- test -x "$dir"; then
+        echo "cups.sh: user lp cannot reach $dir; use a folder under a public one" >&2
+        return 1
+    fi
+    # A folder used before starts afresh: no old scheduler, jobs or files.
+    cups_stop "$dir"
+    rm -rf "${dir:?}"/{etc,spool,cache,state,log,out,pdfspool}
+    cups__write_config "$dir"
+    export CUPS_DIR=$dir
+    export CUPS_SERVER=$dir/cups.sock
+    export CUPS_PDF_OUT=$dir/out
+    # setsid: the scheduler outlives the caller's process group. The
+    # namespace's shell records its PID, which cupsd keeps through exec.
+    setsid unshare -m --propagation private sh -c '
+        mount --bind "$1/cups-pdf.conf" /etc/cups/cups-pdf.conf || exit 1
+        echo $$ >"$1/cupsd.pid"
+        exec cupsd -f -c "$1/etc/cupsd.conf" -s "$1/etc/cups-files.conf"
+    ' cupsd-private "$dir" </dev/null >"$dir/log/cupsd.out" 2>&1 &
+    local i
+    for i in $(seq 1 50); do
+        [ -s "$dir/cupsd.pid" ] && break
+        sleep 0.1
+    done
+    cups__wait_running || return 1
+    # lpadmin warns that printer drivers are deprecated: not our concern.
+    lpadmin -h "$CUPS_SERVER" -p "$CUPS_QUEUE" -E -v cups-pdf:/ -P "$(cups__ppd)" 2>/dev/null ||
+        return 1
+    lpadmin -h "$CUPS_SERVER" -d "$CUPS_QUEUE" || return 1
+}
+
+# Prints the path of the newest PDF once its job is complete (cups-pdf
+# writes the file before Ghostscript has finished with it).
+cups_wait_pdf() {
+    local timeout=${1:-30} i pdf
+    for i in $(seq 1 $((timeout * 10))); do
+        pdf=$(ls -t "$CUPS_PDF_OUT"/*.pdf 2>/dev/null | head -n1)
+        if [ -n "$pdf" ] && [ -z "$(lpstat -h "$CUPS_SERVER" -o "$CUPS_QUEUE" 2>/dev/null)" ] &&
+            tail -c 64 "$pdf" | grep -q '%%EOF'; then
+            echo "$pdf"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+cups_stop() {
+    local dir=${1:-${CUPS_DIR:-}} pid i
+    [ -n "$dir" ] && [ -f "$dir/cupsd.pid" ] || return 0
+    pid=$(cat "$dir/cupsd.pid")
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -TERM "$pid"
+        for i in $(seq 1 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
+    rm -f "$dir/cupsd.pid"
+    if [ -n "${CUPS_DIR_OWNED:-}" ] && [ "$dir" = "${CUPS_DIR:-}" ]; then
+        rm -rf "$dir"
+        CUPS_DIR_OWNED=
+    fi
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    case ${1:-} in
+    start)
+        cups_start "${2:-}" >&2 || exit 1
+        echo "CUPS_DIR=$CUPS_DIR"
+        echo "CUPS_SERVER=$CUPS_SERVER"
+        echo "CUPS_PDF_OUT=$CUPS_PDF_OUT"
+        ;;
+    stop)
+        cups_stop "${2:?cups.sh stop DIR}"
+        ;;
+    *)
+        echo "usage: cups.sh start [DIR] | stop DIR" >&2
+        exit 2
+        ;;
+    esac
+fi

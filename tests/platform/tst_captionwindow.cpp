@@ -1,0 +1,139 @@
+#include "ActionList.h"
+#include "CaptionButton.h"
+#include "CaptionForm.h"
+#include "CaptionWindow.h"
+
+#include <QMouseEvent>
+#include <QtTest>
+
+// The main window's own caption row: sizes, caption buttons, moving.
+class TestCaptionWindow : public QObject {
+    Q_OBJECT
+
+    static void SendMouse(QWidget* Widget, QEvent::Type Type, QPoint Pos,
+                          Qt::MouseButtons Buttons) {
+        const QPointF Local(Pos);
+        const QPointF Global(Widget->mapToGlobal(Pos));
+        QMouseEvent Event(Type, Local, Global,
+                          Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget, &Event);
+    }
+
+private slots:
+    void clientAreaBelowCaption() {
+        TCaptionForm Form(nullptr);
+        Form.SetClientWidth(816);
+        Form.SetClientHeight(700);
+        QCOMPARE(Form.Width(), 816);
+        QCOMPARE(Form.Height(), 730);
+        QCOMPARE(Form.ClientHeight(), 700);
+        Form.SetHeight(1111);
+        QCOMPARE(Form.ClientHeight(), 1081);
+        QCOMPARE(Form.ClientWidget()->y(), TCaptionWindow::CaptionHeight);
+    }
+
+    void buttonPlaces_data() {
+        QTest::addColumn<int>("Position");
+        QTest::addColumn<int>("FromRight");
+        // Own buttons 2 x 46, the gap, then 52 per step.
+        QTest::newRow("position 0") << 0 << 144;
+        QTest::newRow("position 2") << 2 << 248;
+        QTest::newRow("position 4") << 4 << 352;
+    }
+
+    void buttonPlaces() {
+        QFETCH(int, Position);
+        QFETCH(int, FromRight);
+        TCaptionForm Form(nullptr);
+        Form.SetClientWidth(816);
+        Form.SetClientHeight(700);
+        auto* Button = new TJvCaptionButton(&Form);
+        Button->Position = Position;
+        Form.RegisterCaptionButtons();
+        QWidget* Widget = Form.CaptionWindow()->CaptionButtonWidget(Button);
+        QVERIFY(Widget != nullptr);
+        QCOMPARE(Form.Widget()->width() - Widget->x(), FromRight);
+        QCOMPARE(Widget->width(), 50);
+        QVERIFY(Widget->geometry().bottom() < TCaptionWindow::CaptionHeight);
+    }
+
+    void pressRunsClick_data() {
+        QTest::addColumn<bool>("Toggle");
+        QTest::addColumn<bool>("WithAction");
+        QTest::addColumn<QList<bool>>("DownAfterPresses");
+        QTest::newRow("toggle flips on each press") << true << false << QList<bool>{true, false};
+        QTest::newRow("plain button stays up") << false << false << QList<bool>{false, false};
+        QTest::newRow("toggle with action") << true << true << QList<bool>{true, false};
+    }
+
+    void pressRunsClick() {
+        QFETCH(bool, Toggle);
+        QFETCH(bool, WithAction);
+        QFETCH(QList<bool>, DownAfterPresses);
+        TCaptionForm Form(nullptr);
+        TAction Action(nullptr);
+        Action.Caption = QStringLiteral("Imprimer");
+        auto* Button = new TJvCaptionButton(&Form);
+        Button->Toggle = Toggle;
+        int Clicks = 0;
+        int Executes = 0;
+        QList<bool> DownInHandler;
+        Button->OnClick = [&](TObject*) {
+            ++Clicks;
+            DownInHandler << Button->Down;
+        };
+        if (WithAction) {
+            Button->Action = &Action;
+            Action.OnExecute = [&](TObject*) {
+                ++Executes;
+                DownInHandler << Button->Down;
+            };
+            QCOMPARE(Button->Caption(), QStringLiteral("Imprimer"));
+        }
+        Form.RegisterCaptionButtons();
+        QWidget* Widget = Form.CaptionWindow()->CaptionButtonWidget(Button);
+        for (int I = 0; I < DownAfterPresses.size(); ++I) {
+            // The click runs on the press, before any release.
+            SendMouse(Widget, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+            QCOMPARE(Clicks + Executes, I + 1);
+            QCOMPARE(Button->Down, DownAfterPresses[I]);
+            SendMouse(Widget, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::NoButton);
+        }
+        QCOMPARE(WithAction ? Clicks : Executes, 0);
+        QCOMPARE(DownInHandler, DownAfterPresses);
+    }
+
+    void closeButtonClosesForm() {
+        TCaptionForm Form(nullptr);
+        int Closes = 0;
+        Form.OnClose = [&](TObject*, TCloseAction& Action) {
+            ++Closes;
+            Action = caNone;
+        };
+        Form.Show();
+        QWidget* Close = Form.CaptionWindow()->CloseButton();
+        SendMouse(Close, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+        SendMouse(Close, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
+        QCOMPARE(Closes, 1);
+        QVERIFY(Form.Widget()->isVisible());
+    }
+
+    void draggingCaptionMovesWindow() {
+        TCaptionForm Form(nullptr);
+        Form.Widget()->move(100, 80);
+        Form.Show();
+        QWidget* Window = Form.Widget();
+        SendMouse(Window, QEvent::MouseButtonPress, QPoint(60, 10), Qt::LeftButton);
+        SendMouse(Window, QEvent::MouseMove, QPoint(90, 50), Qt::LeftButton);
+        SendMouse(Window, QEvent::MouseButtonRelease, QPoint(90, 50), Qt::NoButton);
+        QCOMPARE(Window->pos(), QPoint(130, 120));
+        // A press in the client area moves nothing.
+        SendMouse(Window, QEvent::MouseButtonPress, QPoint(60, 200), Qt::LeftButton);
+        SendMouse(Window, QEvent::MouseMove, QPoint(90, 250), Qt::LeftButton);
+        QCOMPARE(Window->pos(), QPoint(130, 120));
+    }
+};
+
+QTEST_MAIN(TestCaptionWindow)
+#include "tst_captionwindow.moc"

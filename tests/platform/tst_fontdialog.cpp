@@ -1,0 +1,146 @@
+#include "Exceptions.h"
+#include "FontDialog.h"
+#include "Printers.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QTest>
+#include <QTimer>
+
+class TstFontDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void hookAnswers_data();
+    void hookAnswers();
+    void printerDeviceNeedsDefaultPrinter_data();
+    void printerDeviceNeedsDefaultPrinter();
+    void realDialogPresetAndChoice();
+    void realDialogCancelKeepsFont();
+
+private:
+    // Runs Answer on the dialog once it is open.
+    static void AnswerDialog(const std::function<void(QFontDialog*)>& Answer);
+};
+
+void TstFontDialog::cleanup() {
+    SetFontDialogHook(nullptr);
+    ResetPrintersForTests();
+}
+
+void TstFontDialog::AnswerDialog(const std::function<void(QFontDialog*)>& Answer) {
+    QTimer::singleShot(0, [Answer] {
+        auto* Dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        QVERIFY(Dialog != nullptr);
+        Answer(Dialog);
+    });
+}
+
+void TstFontDialog::hookAnswers_data() {
+    QTest::addColumn<bool>("Ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TstFontDialog::hookAnswers() {
+    QFETCH(bool, Ok);
+    TFontDialog Dialog(nullptr);
+    Dialog.Font.SetName("Tahoma");
+    Dialog.Font.SetSize(10);
+    Dialog.Font.SetStyle(fsBold);
+    TFont Seen;
+    SetFontDialogHook([&](TFont& Font) {
+        Seen.SetName(Font.Name());
+        Seen.SetSize(Font.Size());
+        Seen.SetStyle(Font.Style());
+        Font.SetName("Arial");
+        Font.SetSize(12);
+        Font.SetStyle(fsItalic);
+        return Ok;
+    });
+    QCOMPARE(Dialog.Execute(), Ok);
+    QCOMPARE(Seen.Name(), QStringLiteral("Tahoma"));
+    QCOMPARE(Seen.Size(), 10);
+    QCOMPARE(Seen.Style(), fsBold);
+}
+
+void TstFontDialog::printerDeviceNeedsDefaultPrinter_data() {
+    QTest::addColumn<int>("Device");
+    QTest::addColumn<bool>("HasPrinter");
+    QTest::addColumn<bool>("Opens");
+
+    QTest::newRow("printer, none") << int(fdPrinter) << false << false;
+    QTest::newRow("both, none") << int(fdBoth) << false << false;
+    QTest::newRow("screen, none") << int(fdScreen) << false << true;
+    QTest::newRow("printer, default set") << int(fdPrinter) << true << true;
+}
+
+void TstFontDialog::printerDeviceNeedsDefaultPrinter() {
+    QFETCH(int, Device);
+    QFETCH(bool, HasPrinter);
+    QFETCH(bool, Opens);
+    if (HasPrinter)
+        SetPrintersForTests({"PDF"}, "PDF");
+    TFontDialog Dialog(nullptr);
+    Dialog.Device = static_cast<TFontDialogDevice>(Device);
+    bool Opened = false;
+    SetFontDialogHook([&](TFont&) {
+        Opened = true;
+        return true;
+    });
+    QString Error;
+    try {
+        Dialog.Execute();
+    } catch (const EPrinter& E) {
+        Error = E.Message();
+    }
+    QCOMPARE(Opened, Opens);
+    QCOMPARE(Error,
+             Opens ? QString() : QStringLiteral("Aucune imprimante par défaut sélectionnée"));
+}
+
+void TstFontDialog::realDialogPresetAndChoice() {
+    const QStringList Families = QFontDatabase::families();
+    QVERIFY(!Families.isEmpty());
+    TFontDialog Dialog(nullptr);
+    Dialog.Font.SetName(Families.first());
+    Dialog.Font.SetSize(9);
+    QFont Preset;
+    QFont Chosen;
+    AnswerDialog([&](QFontDialog* Box) {
+        Preset = Box->currentFont();
+        QFont Font(Families.last());
+        Font.setPointSize(14);
+        Font.setUnderline(true);
+        Font.setStrikeOut(true);
+        Box->setCurrentFont(Font);
+        Chosen = Box->currentFont();
+        Box->accept();
+    });
+    QVERIFY(Dialog.Execute());
+    QCOMPARE(Preset.family(), Families.first());
+    QCOMPARE(Preset.pointSize(), 9);
+    QCOMPARE(Dialog.Font.Name(), Chosen.family());
+    QCOMPARE(Dialog.Font.Size(), 14);
+    QVERIFY(Dialog.Font.Style() & fsUnderline);
+    QVERIFY(Dialog.Font.Style() & fsStrikeOut);
+}
+
+void TstFontDialog::realDialogCancelKeepsFont() {
+    TFontDialog Dialog(nullptr);
+    Dialog.Font.SetName("Tahoma");
+    Dialog.Font.SetSize(10);
+    AnswerDialog([](QFontDialog* Box) {
+        QFont Font(Box->currentFont());
+        Font.setPointSize(20);
+        Box->setCurrentFont(Font);
+        Box->reject();
+    });
+    QVERIFY(!Dialog.Execute());
+    QCOMPARE(Dialog.Font.Name(), QStringLiteral("Tahoma"));
+    QCOMPARE(Dialog.Font.Size(), 10);
+}
+
+QTEST_MAIN(TstFontDialog)
+#include "tst_fontdialog.moc"

@@ -1,0 +1,72 @@
+#include "Exceptions.h"
+#include "Printers.h"
+
+#include <QTest>
+
+class TstPrinterList : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ResetPrintersForTests(); }
+    void withoutDefaultPrinterRaises_data();
+    void withoutDefaultPrinterRaises();
+    void findsDefaultWithoutRegardToCase();
+    void currentPrinterIsKeptForTheRun();
+    void failedLookupIsTriedAgain();
+};
+
+void TstPrinterList::withoutDefaultPrinterRaises_data() {
+    QTest::addColumn<bool>("Substituted");
+    QTest::addColumn<QStringList>("Names");
+    QTest::addColumn<QString>("Default");
+
+    // No scheduler runs here, so the system has no default printer.
+    QTest::newRow("system") << false << QStringList{} << QString();
+    QTest::newRow("printers but no default") << true << QStringList{"A", "B"} << QString();
+    QTest::newRow("default not in the list") << true << QStringList{"A"} << "Gone";
+}
+
+void TstPrinterList::withoutDefaultPrinterRaises() {
+    QFETCH(bool, Substituted);
+    QFETCH(QStringList, Names);
+    QFETCH(QString, Default);
+    if (Substituted)
+        SetPrintersForTests(Names, Default);
+    for (const auto& Ask : {std::function<void()>([] { PrinterIndex(); }),
+                            std::function<void()>([] { CurrentPrinterName(); })}) {
+        try {
+            Ask();
+            QFAIL("no error raised");
+        } catch (const EPrinter& E) {
+            QCOMPARE(E.Message(), QStringLiteral("Aucune imprimante par défaut sélectionnée"));
+        }
+    }
+}
+
+void TstPrinterList::findsDefaultWithoutRegardToCase() {
+    SetPrintersForTests({"Laser", "PDF", "Bureau"}, "pdf");
+    QCOMPARE(Printers(), (QStringList{"Laser", "PDF", "Bureau"}));
+    QCOMPARE(PrinterIndex(), 1);
+    QCOMPARE(CurrentPrinterName(), QStringLiteral("PDF"));
+}
+
+void TstPrinterList::currentPrinterIsKeptForTheRun() {
+    SetPrintersForTests({"Laser", "PDF"}, "Laser");
+    QCOMPARE(CurrentPrinterName(), QStringLiteral("Laser"));
+    // The system's default changes later on: the run keeps its printer.
+    SetPrintersForTests({"PDF", "Laser"}, "PDF");
+    QCOMPARE(CurrentPrinterName(), QStringLiteral("Laser"));
+    QCOMPARE(PrinterIndex(), 1);
+    ResetPrintersForTests();
+    SetPrintersForTests({"PDF", "Laser"}, "PDF");
+    QCOMPARE(CurrentPrinterName(), QStringLiteral("PDF"));
+}
+
+void TstPrinterList::failedLookupIsTriedAgain() {
+    SetPrintersForTests({"Laser"}, "");
+    QVERIFY_THROWS_EXCEPTION(EPrinter, PrinterIndex());
+    SetPrintersForTests({"Laser"}, "Laser");
+    QCOMPARE(PrinterIndex(), 0);
+}
+
+QTEST_MAIN(TstPrinterList)
+#include "tst_printerlist.moc"
