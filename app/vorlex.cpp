@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CommandLine.h"
 #include "Startup.h"
 #include "Style.h"
 #include "Unit1.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    KeepProcessArguments(argc, argv);
     QApplication QtApplication(argc, argv);
     InstallFrenchTranslations();
     RegisterTahoma();

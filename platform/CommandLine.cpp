@@ -4,14 +4,14 @@
 
 namespace {
 
-QStringList& ParamsOverride() {
+QStringList& KeptArguments() {
     static QStringList Instance;
     return Instance;
 }
 
 QStringList Arguments() {
-    if (!ParamsOverride().isEmpty())
-        return ParamsOverride();
+    if (!KeptArguments().isEmpty())
+        return KeptArguments();
     return QCoreApplication::arguments();
 }
 
@@ -38,8 +38,15 @@ QString ParamStr(int Index) {
     return Index < Args.size() ? Args.at(Index) : QString();
 }
 
+void KeepProcessArguments(int argc, char* argv[]) {
+    QStringList Arguments;
+    for (int I = 0; I < argc; ++I)
+        Arguments << QString::fromLocal8Bit(argv[I]);
+    KeptArguments() = Arguments;
+}
+
 void SetParamsForTests(const QStringList& Arguments) {
-    ParamsOverride() = Arguments;
+    KeptArguments() = Arguments;
 }
 
 QStringList SplitCommandLine(const QString& CommandLine) {

@@ -23,7 +23,8 @@ install_vorlex() {
 
 # Double-click on the picture, away from every field: folds or unfolds.
 toggle_height() {
-    xdotool mousemove --sync "$((win_x + 700))" "$((win_y + 30 + 60))" click --repeat 2 --delay 80 1
+    # No --sync: it waits forever when the pointer is already there.
+    xdotool mousemove "$((win_x + 700))" "$((win_y + 30 + 60))" sleep 0.2 click --repeat 2 --delay 80 1
     sleep 0.5
 }
 
@@ -39,8 +40,6 @@ cups_start || e2e_fail "no private CUPS scheduler"
 # --- Print on the default printer.
 prog=$E2E_TMP/run1
 install_vorlex "$prog"
-# Frames off from the start, as "Encadrer les champs" unticked leaves them.
-printf '[CASES_A_COCHER]\nchk_encadrer=0\n' >"$prog/vorlex.INI"
 e2e_run "$prog/vorlex" "$values"
 window=$(e2e_wait_window "$title")
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -49,9 +48,14 @@ win_y=$Y
 start_height=$HEIGHT
 e2e_expect_eq "$start_height" 730 "window opens at the design height"
 
+# Popup menu on the picture: Afficher > "Encadrer les champs" unticked (the
+# disabled "PDF" is skipped by the arrow keys).
+xdotool mousemove "$((win_x + 700))" "$((win_y + 30 + 60))" sleep 0.2 click 3 sleep 0.5 \
+    key Down Down Down Right sleep 0.3 key Return
+sleep 0.3
 # The caret at the start of edit_matricule with nothing selected, as the
 # print leaves it.
-xdotool mousemove --sync "$((win_x + 164))" "$((win_y + 30 + 448))" click 1
+xdotool mousemove "$((win_x + 164))" "$((win_y + 30 + 448))" sleep 0.2 click 1
 toggle_height
 e2e_expect_eq "$(window_height "$window")" 1111 "double-click unfolds the window"
 sleep 0.5
@@ -90,6 +94,8 @@ e2e_expect_eq "$(grep -F 'DUPONT Jean (01/02/1940)=' "$prog/vorlex.log")" \
     'DUPONT Jean (01/02/1940)=VAXIGRIP' "log entry"
 e2e_expect_eq "$(grep -i '^Form1=' "$prog/vorlex.INI" | cut -d: -f4)" "$start_height" \
     "height saved is the one from before the print"
+e2e_expect_eq "$(grep -i '^chk_encadrer=' "$prog/vorlex.INI")" "chk_encadrer=0" \
+    "the unticked option is saved"
 
 # --- No default printer: the error, no confirmation, and the program goes on.
 cups_stop
