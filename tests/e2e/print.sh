@@ -68,8 +68,14 @@ confirm=$(e2e_wait_window Confirmer)
 xdotool windowactivate --sync "$confirm" key Return
 e2e_wait_exit "$E2E_APP_PID" 30 || e2e_fail "vorlex failed while printing"
 
-pdf=$(cups_wait_pdf 60) || { ls -la "$CUPS_PDF_OUT" "$prog"; cat "$E2E_APP_ERR"; lpstat -h "$CUPS_SERVER" -o; e2e_fail "no PDF from the queue"; }
+pdf=$(cups_wait_pdf 60) || {
+    lpstat -h "$CUPS_SERVER" -o >&2 || true
+    e2e_fail "no PDF from the queue"
+}
 e2e_expect_eq "$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')" 1 "exactly one page"
+# One picture of the whole client area, at 96 of its pixels per inch.
+e2e_expect_eq "$(pdfimages -list "$pdf" | awk 'NR > 2 { print $4 "x" $5 "@" $13 "x" $14 }')" \
+    816x1081@96x96 "the page's picture is the client area at screen size"
 pdftoppm -r 96 -f 1 -singlefile -png "$pdf" "$E2E_TMP/page"
 read -r page_w page_h < <(identify -format '%w %h\n' "$E2E_TMP/page.png")
 e2e_expect_eq "$(identify -format '%wx%h' "$E2E_TMP/screen.png")" 816x1081 "screenshot of the client area"
