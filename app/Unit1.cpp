@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "Fields.h"
 #include "ResourceLoader.h"
 #include "qm32_ini.h"
 
@@ -108,11 +109,5 @@ void TForm1::Rinitialisertouselsrglages1Click(TObject*) {
 }
 
 void TForm1::chk_encadrerClick(TObject*) {
-    const TBorderStyle Style = chk_encadrer->Checked() ? bsSingle : bsNone;
-    const int Count = ComponentCount();
-    for (int I = 0; I < Count; ++I) {
-        TComponent* Component = Components(I);
-        if (InheritsFrom<TEdit>(Component) || InheritsFrom<TMemo>(Component))
-            static_cast<TCustomEdit*>(Component)->SetBorderStyle(Style);
-    }
+    SetFieldFrames(this, chk_encadrer->Checked() ? bsSingle : bsNone);
 }

@@ -1,17 +1,10 @@
 #include "Unit1.h"
 
 #include "Dialogs.h"
+#include "Fields.h"
 #include "qm32_ini.h"
 
 namespace {
-
-// The fields are the edit boxes and memos, in the window's component order.
-TCustomEdit* FieldAt(const TForm* Form, int Index) {
-    TComponent* Component = Form->Components(Index);
-    if (InheritsFrom<TEdit>(Component) || InheritsFrom<TMemo>(Component))
-        return static_cast<TCustomEdit*>(Component);
-    return nullptr;
-}
 
 const QString FontSection = QStringLiteral("FONT");
 
@@ -19,7 +12,7 @@ const QString FontSection = QStringLiteral("FONT");
 
 void TForm1::Get_EDITExecute(TObject*) {
     for (int I = 0; I < ComponentCount(); ++I) {
-        TCustomEdit* Field = FieldAt(this, I);
+        TCustomEdit* Field = AsField(Components(I));
         if (Field == nullptr)
             continue;
         const QString Section = Field->Name();
@@ -40,7 +33,7 @@ void TForm1::Get_EDITExecute(TObject*) {
 
 void TForm1::Save_editExecute(TObject*) {
     for (int I = 0; I < ComponentCount(); ++I) {
-        const TCustomEdit* Field = FieldAt(this, I);
+        const TCustomEdit* Field = AsField(Components(I));
         if (Field == nullptr)
             continue;
         const QString Section = Field->Name();

@@ -2,22 +2,9 @@
 
 #include "Application.h"
 #include "Dialogs.h"
+#include "Fields.h"
 #include "Printers.h"
 #include "qm32_ini.h"
-
-namespace {
-
-// Frames of every edit box and memo of the window, in component order.
-void SetFieldFrames(TForm1* Form, TBorderStyle Style) {
-    const int Count = Form->ComponentCount();
-    for (int I = 0; I < Count; ++I) {
-        TComponent* Component = Form->Components(I);
-        if (InheritsFrom<TEdit>(Component) || InheritsFrom<TMemo>(Component))
-            static_cast<TCustomEdit*>(Component)->SetBorderStyle(Style);
-    }
-}
-
-} // namespace
 
 void TForm1::ImprimerExecute(TObject* /*Sender*/) {
     const QString PrinterName = CurrentPrinterName();

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Dialogs.h"
+#include "Fields.h"
 #include "Input.h"
 #include "qm32_ini.h"
 
@@ -43,10 +44,10 @@ void TForm1::Police1Click(TObject* /*Sender*/) {
         return;
     const TFont& Chosen = FontDialog1->Font;
     for (int I = 0; I < ComponentCount(); ++I) {
-        TComponent* Component = Components(I);
-        if (!InheritsFrom<TEdit>(Component) && !InheritsFrom<TMemo>(Component))
+        TCustomEdit* Field = AsField(Components(I));
+        if (Field == nullptr)
             continue;
-        CopyFont(Chosen, static_cast<TCustomEdit*>(Component)->Font());
+        CopyFont(Chosen, Field->Font());
         // Each field repaints before the next one changes.
         Application->ProcessMessages();
     }
