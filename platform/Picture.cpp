@@ -4,8 +4,10 @@
 #include "MetafileReader.h"
 #include "PictureFile.h"
 #include "RasterReader.h"
+#include "RawPicture.h"
 
 #include <QFileInfo>
+#include <QResource>
 
 namespace {
 
@@ -51,5 +53,18 @@ void TPicture::LoadFromFile(const QString& FileName) {
 }
 
 void TPicture::LoadFromResource(const QString& ResourcePath) {
+    // A raw picture stored uncompressed is shown from the program's own
+    // memory; any other picture is read as a file.
+    const QResource Resource(ResourcePath);
+    if (Resource.isValid() && Resource.compressionAlgorithm() == QResource::NoCompression) {
+        QImage Raw = RawPictureImage(Resource.data(), Resource.size());
+        if (!Raw.isNull()) {
+            FImage = std::move(Raw);
+            if (OnChange) {
+                OnChange();
+            }
+            return;
+        }
+    }
     LoadFromFile(ResourcePath);
 }

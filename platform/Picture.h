@@ -12,7 +12,8 @@ public:
     // Chooses the reader by the extension of the file name, whatever its
     // letter case: bmp, ico, png, jpg, jpeg, tif, tiff, wmf, emf.
     void LoadFromFile(const QString& FileName);
-    // A picture compiled into the program, e.g. ":/voucher.png".
+    // A picture compiled into the program, e.g. ":/voucher.raw"; a raw
+    // picture (see RawPicture.h) is used in place, without decoding.
     void LoadFromResource(const QString& ResourcePath);
 
     const QImage& Image() const { return FImage; }

@@ -1,12 +1,14 @@
 #include "Exceptions.h"
 #include "MetafileSamples.h"
 #include "Picture.h"
+#include "RawPicture.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -165,6 +167,8 @@ private slots:
     void refusesFolderAndMissingFile();
     void failedLoadKeepsPreviousPicture();
     void embeddedVoucher();
+    void embeddedVoucherIsItsSourcePicture();
+    void resourceThatIsNotRawIsDecoded();
     void embeddedVoucherHasABoxUnderEveryField_data();
     void embeddedVoucherHasABoxUnderEveryField();
     void embeddedIcon();
@@ -398,12 +402,39 @@ void TestPicture::failedLoadKeepsPreviousPicture() {
 
 void TestPicture::embeddedVoucher() {
     TPicture Picture;
-    Picture.LoadFromResource(QStringLiteral(":/voucher.png"));
+    int Changes = 0;
+    Picture.OnChange = [&Changes] { ++Changes; };
+    Picture.LoadFromResource(QStringLiteral(":/voucher.raw"));
+    QCOMPARE(Changes, 1);
     QCOMPARE(Picture.Width(), 783);
     QCOMPARE(Picture.Height(), 1108);
+    QCOMPARE(Picture.Image().format(), QImage::Format_RGB32);
     QVERIFY(!Picture.Image().hasAlphaChannel());
     QCOMPARE(Picture.Image().dotsPerMeterX(), 3780);
     QCOMPARE(Picture.Image().dotsPerMeterY(), 3780);
+    // Shown from the program's own memory: stored uncompressed, not copied.
+    const QResource Stored(QStringLiteral(":/voucher.raw"));
+    QCOMPARE(Stored.compressionAlgorithm(), QResource::NoCompression);
+    QCOMPARE(Picture.Image().constBits(), Stored.data() + RawPictureHeaderSize);
+}
+
+// The build stores resources/voucher.png as it is, pixel for pixel.
+void TestPicture::embeddedVoucherIsItsSourcePicture() {
+    const QImage Source(QStringLiteral(VORLEX_SOURCE_DIR "/resources/voucher.png"));
+    QVERIFY(!Source.isNull());
+    TPicture Picture;
+    Picture.LoadFromResource(QStringLiteral(":/voucher.raw"));
+    QCOMPARE(Picture.Image(), Source.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestPicture::resourceThatIsNotRawIsDecoded() {
+    TPicture Picture;
+    Picture.LoadFromResource(QStringLiteral(":/vorlex-32.png"));
+    QCOMPARE(Picture.Image().size(), QSize(32, 32));
+    QVERIFY(Picture.Image().hasAlphaChannel());
+    QVERIFY_THROWS_EXCEPTION(EInvalidGraphic,
+                             Picture.LoadFromResource(QStringLiteral(":/missing.png")));
+    QCOMPARE(Picture.Image().size(), QSize(32, 32));
 }
 
 // Each field of the main window lies on a box: a frame darker than the
@@ -428,7 +459,7 @@ void TestPicture::embeddedVoucherHasABoxUnderEveryField_data() {
 void TestPicture::embeddedVoucherHasABoxUnderEveryField() {
     QFETCH(QRect, field);
     TPicture Picture;
-    Picture.LoadFromResource(QStringLiteral(":/voucher.png"));
+    Picture.LoadFromResource(QStringLiteral(":/voucher.raw"));
     const QImage& Image = Picture.Image();
     const QList<QPoint> Corners = {field.topLeft(), field.topRight(), field.bottomLeft(),
                                    field.bottomRight()};
