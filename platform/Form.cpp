@@ -21,8 +21,12 @@ QSize TForm::NonClientSize() const {
     return Extra;
 }
 
-int TForm::Width() const { return Widget()->frameGeometry().width(); }
-int TForm::Height() const { return Widget()->frameGeometry().height(); }
+int TForm::Width() const {
+    return Widget()->frameGeometry().width();
+}
+int TForm::Height() const {
+    return Widget()->frameGeometry().height();
+}
 
 void TForm::SetWidth(int Value) {
     const int Frame = Widget()->frameGeometry().width() - Widget()->width();
@@ -36,8 +40,12 @@ void TForm::SetHeight(int Value) {
     WindowResized();
 }
 
-int TForm::ClientWidth() const { return FClient->width(); }
-int TForm::ClientHeight() const { return FClient->height(); }
+int TForm::ClientWidth() const {
+    return FClient->width();
+}
+int TForm::ClientHeight() const {
+    return FClient->height();
+}
 
 void TForm::SetClientWidth(int Value) {
     const int Extra = Widget()->width() - FClient->width();
@@ -51,11 +59,19 @@ void TForm::SetClientHeight(int Value) {
     WindowResized();
 }
 
-QString TForm::Caption() const { return Widget()->windowTitle(); }
-void TForm::SetCaption(const QString& Value) { Widget()->setWindowTitle(Value); }
+QString TForm::Caption() const {
+    return Widget()->windowTitle();
+}
+void TForm::SetCaption(const QString& Value) {
+    Widget()->setWindowTitle(Value);
+}
 
-void TForm::Show() { Widget()->show(); }
-void TForm::Hide() { Widget()->hide(); }
+void TForm::Show() {
+    Widget()->show();
+}
+void TForm::Hide() {
+    Widget()->hide();
+}
 
 void TForm::Close() {
     TCloseAction Action = caHide;
