@@ -21,11 +21,29 @@ QSize TForm::NonClientSize() const {
     return Extra;
 }
 
+QRect TForm::OuterBounds() const {
+    const QRect Frame = Widget()->frameGeometry();
+    // Minimized from the maximized state, the window still holds the
+    // maximized bounds; the restored ones are its normal geometry.
+    const QRect Normal = Widget()->normalGeometry();
+    if (!Widget()->isMinimized() || !Normal.isValid())
+        return Frame;
+    const QRect Inner = Widget()->geometry();
+    return Normal.adjusted(Frame.left() - Inner.left(), Frame.top() - Inner.top(),
+                           Frame.right() - Inner.right(), Frame.bottom() - Inner.bottom());
+}
+
+int TForm::Left() const {
+    return OuterBounds().left();
+}
+int TForm::Top() const {
+    return OuterBounds().top();
+}
 int TForm::Width() const {
-    return Widget()->frameGeometry().width();
+    return OuterBounds().width();
 }
 int TForm::Height() const {
-    return Widget()->frameGeometry().height();
+    return OuterBounds().height();
 }
 
 void TForm::SetWidth(int Value) {

@@ -15,6 +15,9 @@ public:
 
     QWidget* ClientWidget() const override { return FClient; }
 
+    // A minimized window gives the bounds it has when restored.
+    int Left() const override;
+    int Top() const override;
     int Width() const override;
     int Height() const override;
     void SetWidth(int Value) override;
@@ -51,5 +54,7 @@ protected:
     virtual void WindowResized() {}
 
 private:
+    QRect OuterBounds() const;
+
     QWidget* FClient;
 };

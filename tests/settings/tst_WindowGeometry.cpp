@@ -1,3 +1,4 @@
+#include "CaptionForm.h"
 #include "Exceptions.h"
 #include "Form.h"
 #include "ProgramPath.h"
@@ -26,6 +27,8 @@ private slots:
     void BadPartRaisesAfterThePartsBeforeIt_data();
     void BadPartRaisesAfterThePartsBeforeIt();
     void SaveThenLoadKeepsTheGeometry();
+    void MinimizedWindowStoresItsRestoredGeometry_data();
+    void MinimizedWindowStoresItsRestoredGeometry();
     void ClampsUseTheDisplaysWorkArea();
 
 private:
@@ -208,6 +211,36 @@ void TestWindowGeometry::SaveThenLoadKeepsTheGeometry() {
     Place(0, 0, 400, 300);
     LoadWindowGeometry(FForm.get(), Ini());
     QCOMPARE(Geometry(), QRect(-300, 15, 1024, 768));
+}
+
+void TestWindowGeometry::MinimizedWindowStoresItsRestoredGeometry_data() {
+    QTest::addColumn<bool>("CaptionRow");
+    QTest::addColumn<bool>("MaximizedFirst");
+    QTest::newRow("framed, minimized") << false << false;
+    QTest::newRow("framed, maximized then minimized") << false << true;
+    QTest::newRow("caption row, minimized") << true << false;
+    QTest::newRow("caption row, maximized then minimized") << true << true;
+}
+
+void TestWindowGeometry::MinimizedWindowStoresItsRestoredGeometry() {
+    QFETCH(bool, CaptionRow);
+    QFETCH(bool, MaximizedFirst);
+
+    FForm.reset(CaptionRow ? new TCaptionForm(nullptr) : new TForm(nullptr));
+    FForm->SetName("Form1");
+    FForm->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm->Widget()));
+    Place(120, 80, 832, 739);
+    if (MaximizedFirst) {
+        FForm->Widget()->showMaximized();
+        QTRY_VERIFY(FForm->Width() != 832);
+    }
+    FForm->Widget()->showMinimized();
+    QTRY_VERIFY(FForm->Widget()->isMinimized());
+
+    QCOMPARE(Geometry(), QRect(120, 80, 832, 739));
+    SaveWindowGeometry(FForm.get(), Ini());
+    QCOMPARE(ReadIniString("Vorlex", "Form1", "", Ini()), QString("120:80:832:739"));
 }
 
 void TestWindowGeometry::ClampsUseTheDisplaysWorkArea() {
