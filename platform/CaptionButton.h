@@ -7,9 +7,9 @@ class TAction;
 enum TJvStandardButton { tsbNone, tsbHelp };
 
 // A toggle button drawn in the owning main window's caption row. Position 0
-// sits next to the window's own buttons; each step moves it one button
-// width plus 2 pixels further left. A left press flips it and runs the
-// click at once.
+// sits next to the window's own buttons; each step moves it the width of
+// one of those buttons plus 2 pixels further left. A left press flips it
+// and runs the click at once.
 class TJvCaptionButton : public TComponent {
     Q_OBJECT
 public:

@@ -186,13 +186,14 @@ void TCaptionWindow::LayoutRows() {
     FClose->setGeometry(W - SystemButtonWidth, 0, SystemButtonWidth, CaptionHeight);
     FMinimize->setGeometry(W - 2 * SystemButtonWidth, 0, SystemButtonWidth, CaptionHeight);
     // Position 0 sits next to the window's own buttons; each step is one
-    // button width plus the gap further left.
+    // of the window's own button widths plus the gap further left, whatever
+    // the caption button's own width.
     const int Right = W - 2 * SystemButtonWidth - ButtonGap;
     for (const TButtonEntry& Entry : FButtons) {
         if (!Entry.Button)
             continue;
         const int Width = Entry.Button->ButtonWidth;
-        const int X = Right - Width - Entry.Button->Position * (Width + ButtonGap);
+        const int X = Right - Width - Entry.Button->Position * (SystemButtonWidth + ButtonGap);
         Entry.Widget->setGeometry(X, 3, Width, CaptionHeight - 6);
         Entry.Widget->update();
     }

@@ -1,9 +1,14 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -51,15 +56,59 @@ QMessageBox::Icon IconOf(TMsgDlgType DlgType) {
     }
 }
 
+// Escape and the close box answer Cancel, whatever the buttons. Lines that
+// fit on the screen stay whole: Qt wraps any text wider than half the
+// screen, which left the "!" of a short sentence alone on a second line.
+class TMessageBox : public QMessageBox {
+public:
+    bool Dismissed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override {
+        if (Event->matches(QKeySequence::Cancel) && escapeButton() != nullptr)
+            Dismissed = true;
+        QMessageBox::keyPressEvent(Event);
+    }
+
+    void closeEvent(QCloseEvent* Event) override {
+        QMessageBox::closeEvent(Event);
+        if (Event->isAccepted())
+            Dismissed = true;
+    }
+
+    void showEvent(QShowEvent* Event) override {
+        KeepLinesWhole();
+        QMessageBox::showEvent(Event);
+        // Centred once Qt has given the box its final size; move() places
+        // the frame.
+        if (QScreen* Screen = QGuiApplication::primaryScreen())
+            move(Screen->geometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+    }
+
+private:
+    void KeepLinesWhole() {
+        auto* Label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (Label == nullptr || screen() == nullptr)
+            return;
+        // Beyond this width Qt breaks lines anywhere; leave room for the
+        // icon and the margins.
+        const int ScreenWidth = screen()->availableGeometry().width();
+        const int Limit =
+            (ScreenWidth <= 1024 ? ScreenWidth : std::min(ScreenWidth - 480, 1000)) - 200;
+        int Widest = 0;
+        for (const QString& Line : text().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
+            Widest = std::max(Widest, Label->fontMetrics().horizontalAdvance(Line) + 4);
+        Label->setMinimumWidth(std::min(Widest, Limit));
+    }
+};
+
 int ShowBox(const TMessageBoxRecord& Record) {
     if (Hook())
         return Hook()(Record);
-    QMessageBox Box;
+    TMessageBox Box;
     Box.setWindowTitle(Record.Caption);
     Box.setText(Record.Text);
     Box.setIcon(IconOf(Record.Type));
-    QAbstractButton* Escape = nullptr;
-    QAbstractButton* Last = nullptr;
     std::vector<std::pair<QAbstractButton*, int>> Results;
     for (TMsgDlgBtn Button : Record.Buttons) {
         const TButtonText& Text = TextOf(Button);
@@ -67,20 +116,16 @@ int ShowBox(const TMessageBoxRecord& Record) {
         Results.emplace_back(Push, Text.Result);
         if (Button == mbOK)
             Box.setDefaultButton(Push);
-        if (Button == mbCancel)
-            Escape = Push;
-        Last = Push;
     }
-    // Escape and the close box answer Cancel when there is one.
-    Box.setEscapeButton(Escape != nullptr ? Escape : Last);
-    Box.adjustSize();
-    if (QScreen* Screen = QGuiApplication::primaryScreen())
-        Box.move(Screen->geometry().center() - Box.rect().center());
+    // Without an escape button the box ignores Escape and its close box.
+    if (!Results.empty())
+        Box.setEscapeButton(Results.front().first);
     Box.exec();
-    for (const auto& [Push, Result] : Results)
-        if (Box.clickedButton() == Push)
-            return Result;
-    return Escape != nullptr ? mrCancel : mrNone;
+    if (!Box.Dismissed)
+        for (const auto& [Push, Result] : Results)
+            if (Box.clickedButton() == Push)
+                return Result;
+    return mrCancel;
 }
 
 } // namespace

@@ -62,6 +62,8 @@ private slots:
     void init();
     void cleanup();
     void cancelChangesNothing();
+    void ctrlPFromAField_data();
+    void ctrlPFromAField();
     void noDefaultPrinterComesBeforeTheConfirmation_data();
     void noDefaultPrinterComesBeforeTheConfirmation();
     void logEntries_data();
@@ -115,6 +117,26 @@ void TstPrint::cancelChangesNothing() {
     QVERIFY(Form1->edit_patient->Focused());
     QCOMPARE(Form1->Height(), Height);
     QVERIFY(!Session.App().Terminated());
+}
+
+void TstPrint::ctrlPFromAField_data() {
+    QTest::addColumn<QString>("Name");
+    QTest::newRow("edit box") << QStringLiteral("edit_matricule");
+    QTest::newRow("memo") << QStringLiteral("edit_med");
+    QTest::newRow("lower memo") << QStringLiteral("edit_med2");
+}
+
+void TstPrint::ctrlPFromAField() {
+    QFETCH(QString, Name);
+    TVoucherSession Session;
+    Session.ConfirmAnswer = mrCancel;
+    auto* Field = dynamic_cast<TCustomEdit*>(Form1->FindComponent(Name));
+    QVERIFY(Field != nullptr);
+    Field->SetFocus();
+    const QString Text = Field->Text();
+    QTest::keyClick(Field->Widget(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(Session.BoxesOf(mtConfirmation).size(), 1);
+    QCOMPARE(Field->Text(), Text);
 }
 
 void TstPrint::noDefaultPrinterComesBeforeTheConfirmation_data() {

@@ -36,10 +36,11 @@ private slots:
     void buttonPlaces_data() {
         QTest::addColumn<int>("Position");
         QTest::addColumn<int>("FromRight");
-        // Own buttons 2 x 46, the gap, then 52 per step.
+        // Own buttons 2 x 46, the gap, the button's 50, then 46 + 2 per
+        // step, whatever the button's own width.
         QTest::newRow("position 0") << 0 << 144;
-        QTest::newRow("position 2") << 2 << 248;
-        QTest::newRow("position 4") << 4 << 352;
+        QTest::newRow("position 2") << 2 << 240;
+        QTest::newRow("position 4") << 4 << 336;
     }
 
     void buttonPlaces() {
