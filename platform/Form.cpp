@@ -127,3 +127,7 @@ bool TForm::eventFilter(QObject* Watched, QEvent* Event) {
     }
     return TWinControl::eventFilter(Watched, Event);
 }
+
+QPoint TForm::ClientOffset() const {
+    return FClient->mapTo(Widget(), QPoint());
+}

@@ -46,6 +46,8 @@ public:
 
 protected:
     bool IsWindow() const override { return true; }
+    // The client area may sit below a caption row of the window's own.
+    QPoint ClientOffset() const override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     // Extra outer size around the client area (caption row, frame).
     virtual QSize NonClientSize() const;

@@ -31,6 +31,9 @@ private slots:
         Form.SetHeight(1111);
         QCOMPARE(Form.ClientHeight(), 1081);
         QCOMPARE(Form.ClientWidget()->y(), TCaptionWindow::CaptionHeight);
+        QCOMPARE(Form.ClientOrigin(),
+                 Form.Widget()->mapToGlobal(QPoint(0, TCaptionWindow::CaptionHeight)));
+        QCOMPARE(Form.ScreenToClient(Form.ClientWidget()->mapToGlobal(QPoint(5, 7))), QPoint(5, 7));
     }
 
     void buttonPlaces_data() {
