@@ -1,6 +1,7 @@
 #include "MetafileReader.h"
 
 #include "ByteReader.h"
+#include "MetafileLibraries.h"
 #include "PictureFile.h"
 #include "SvgRaster.h"
 
@@ -62,6 +63,8 @@ QImage ReadEnhancedMetafile(const QString& FileName, const QByteArray& Data) {
         RaiseDamagedPicture(FileName);
     }
 
+    static const auto Emf2Svg =
+        MetafileFunctionAs<decltype(&emf2svg)>("libemf2svg.so.1", "emf2svg", QStringLiteral("EMF"));
     static char NameSpace[] = "";
     generatorOptions Options{};
     Options.nameSpace = NameSpace;
@@ -72,7 +75,7 @@ QImage ReadEnhancedMetafile(const QString& FileName, const QByteArray& Data) {
     char* Out = nullptr;
     size_t OutLength = 0;
     const int Converted =
-        emf2svg(Content.data(), size_t(Content.size()), &Out, &OutLength, &Options);
+        Emf2Svg(Content.data(), size_t(Content.size()), &Out, &OutLength, &Options);
     const QByteArray Svg = Out != nullptr ? QByteArray(Out, qsizetype(OutLength)) : QByteArray();
     std::free(Out);
     if (Converted == 0 || Svg.isEmpty()) {

@@ -5,6 +5,10 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QTableView>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -83,67 +87,104 @@ public:
     }
 };
 
-TValueListModel* ModelOf(QWidget* Widget) {
-    return static_cast<TValueListModel*>(static_cast<QTableView*>(Widget)->model());
+TValueListModel* ModelOf(QAbstractTableModel* Model) {
+    return static_cast<TValueListModel*>(Model);
 }
+
+// Holds the place of the view and makes it when first shown (a hidden
+// widget is polished too, as soon as the event loop runs).
+class TValueListFrame : public QWidget {
+public:
+    std::function<void()> OnFirstShow;
+
+protected:
+    bool event(QEvent* Event) override {
+        if (Event->type() == QEvent::Show && OnFirstShow)
+            std::exchange(OnFirstShow, nullptr)();
+        return QWidget::event(Event);
+    }
+};
 
 } // namespace
 
-TValueListEditor::TValueListEditor(TComponent* AOwner) : TWinControl(AOwner, new QTableView) {
-    auto* View = static_cast<QTableView*>(Widget());
-    View->setModel(new TValueListModel(View));
-    View->verticalHeader()->hide();
-    View->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    View->verticalHeader()->setMinimumSectionSize(0);
-    View->verticalHeader()->setDefaultSectionSize(18);
-    View->horizontalHeader()->setHighlightSections(false);
-    View->horizontalHeader()->setStretchLastSection(true);
-    View->setSelectionMode(QAbstractItemView::SingleSelection);
-    View->setSelectionBehavior(QAbstractItemView::SelectItems);
-    View->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-                          QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-    View->setWordWrap(false);
-    SetColWidths(150, 178);
+TValueListEditor::TValueListEditor(TComponent* AOwner) : TWinControl(AOwner, new TValueListFrame) {
+    auto* Frame = static_cast<TValueListFrame*>(Widget());
+    FModel = new TValueListModel(Frame);
+    Frame->OnFirstShow = [this] { View(); };
+    auto* Layout = new QVBoxLayout(Frame);
+    Layout->setContentsMargins(0, 0, 0, 0);
+}
+
+QTableView* TValueListEditor::View() {
+    if (FView != nullptr)
+        return FView;
+    // Made inside the frame, so that the titles are measured once, in the
+    // grid's own font; the row numbers stay hidden and are never measured.
+    FView = new QTableView(Widget());
+    FView->verticalHeader()->hide();
+    FView->setModel(FModel);
+    FView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FView->verticalHeader()->setMinimumSectionSize(0);
+    FView->verticalHeader()->setDefaultSectionSize(18);
+    FView->horizontalHeader()->setHighlightSections(false);
+    FView->horizontalHeader()->setStretchLastSection(true);
+    FView->setSelectionMode(QAbstractItemView::SingleSelection);
+    FView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    FView->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    FView->setWordWrap(false);
+    Widget()->layout()->addWidget(FView);
+    FView->show();
+    // Placed at once, before anything reads its geometry.
+    Widget()->layout()->activate();
+    Widget()->setFocusProxy(FView);
+    SetColWidths(FKeyWidth, 0);
+    SetScrollBars(FScrollBars);
+    return FView;
 }
 
 void TValueListEditor::SetScrollBars(TScrollStyle Value) {
-    auto* View = static_cast<QTableView*>(Widget());
+    FScrollBars = Value;
+    if (FView == nullptr)
+        return;
     const auto PolicyOf = [](bool Shown) {
         return Shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     };
-    View->setHorizontalScrollBarPolicy(PolicyOf(Value == ssHorizontal || Value == ssBoth));
-    View->setVerticalScrollBarPolicy(PolicyOf(Value == ssVertical || Value == ssBoth));
+    FView->setHorizontalScrollBarPolicy(PolicyOf(Value == ssHorizontal || Value == ssBoth));
+    FView->setVerticalScrollBarPolicy(PolicyOf(Value == ssVertical || Value == ssBoth));
 }
 
 QStringList TValueListEditor::Strings() const {
-    return ModelOf(Widget())->Rows;
+    return ModelOf(FModel)->Rows;
 }
 
 void TValueListEditor::AddString(const QString& Row) {
-    ModelOf(Widget())->Append({Row});
+    ModelOf(FModel)->Append({Row});
 }
 
 void TValueListEditor::AddStrings(const QStringList& Rows) {
-    ModelOf(Widget())->Append(Rows);
+    ModelOf(FModel)->Append(Rows);
 }
 
 int TValueListEditor::RowCount() const {
-    return ModelOf(Widget())->rowCount(QModelIndex());
+    return FModel->rowCount(QModelIndex());
 }
 
 QString TValueListEditor::Keys(int Row) const {
-    const QStringList& Rows = ModelOf(Widget())->Rows;
+    const QStringList& Rows = ModelOf(FModel)->Rows;
     return Row >= 0 && Row < Rows.size() ? KeyOf(Rows.at(Row)) : QString();
 }
 
 QString TValueListEditor::Values(int Row) const {
-    const QStringList& Rows = ModelOf(Widget())->Rows;
+    const QStringList& Rows = ModelOf(FModel)->Rows;
     return Row >= 0 && Row < Rows.size() ? ValueOf(Rows.at(Row)) : QString();
 }
 
 // The value column always takes whatever the key column leaves, so its
 // stored width has no effect.
 void TValueListEditor::SetColWidths(int KeyWidth, int /*ValueWidth*/) {
-    static_cast<QTableView*>(Widget())->setColumnWidth(0, KeyWidth);
+    FKeyWidth = KeyWidth;
+    if (FView != nullptr)
+        FView->setColumnWidth(0, KeyWidth);
 }

@@ -1,6 +1,7 @@
 #include "MetafileReader.h"
 
 #include "ByteReader.h"
+#include "MetafileLibraries.h"
 #include "PictureFile.h"
 
 #include <cstdio>
@@ -58,14 +59,36 @@ bool PlaceableFrame(const QByteArray& Data, wmfD_Rect& Frame) {
     return Frame.BR.x > Frame.TL.x && Frame.BR.y > Frame.TL.y;
 }
 
+// The libwmf functions in use; libwmflite, which holds the player, comes in
+// with libwmf.
+struct TWmfFunctions {
+    template <typename TPointer> static TPointer Find(const char* Symbol) {
+        return MetafileFunctionAs<TPointer>("libwmf-0.2.so.7", Symbol, QStringLiteral("WMF"));
+    }
+
+    decltype(&wmf_api_create) ApiCreate = Find<decltype(&wmf_api_create)>("wmf_api_create");
+    decltype(&wmf_api_destroy) ApiDestroy = Find<decltype(&wmf_api_destroy)>("wmf_api_destroy");
+    decltype(&wmf_gd_function) GdFunction = Find<decltype(&wmf_gd_function)>("wmf_gd_function");
+    decltype(&wmf_mem_open) MemOpen = Find<decltype(&wmf_mem_open)>("wmf_mem_open");
+    decltype(&wmf_mem_close) MemClose = Find<decltype(&wmf_mem_close)>("wmf_mem_close");
+    decltype(&wmf_scan) Scan = Find<decltype(&wmf_scan)>("wmf_scan");
+    decltype(&wmf_display_size) DisplaySize = Find<decltype(&wmf_display_size)>("wmf_display_size");
+    decltype(&wmf_play) Play = Find<decltype(&wmf_play)>("wmf_play");
+};
+
+const TWmfFunctions& Wmf() {
+    static const TWmfFunctions Functions;
+    return Functions;
+}
+
 class WmfSession {
 public:
     WmfSession() {
         wmfAPI_Options Options{};
-        Options.function = wmf_gd_function;
+        Options.function = Wmf().GdFunction;
         const unsigned long Flags =
             WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-        if (wmf_api_create(&FApi, Flags, &Options) != wmf_E_None) {
+        if (Wmf().ApiCreate(&FApi, Flags, &Options) != wmf_E_None) {
             Close();
         }
     }
@@ -78,7 +101,7 @@ public:
     // Ends the session: libwmf's drawing device finishes its output here.
     void Close() {
         if (FApi != nullptr) {
-            wmf_api_destroy(FApi);
+            Wmf().ApiDestroy(FApi);
             FApi = nullptr;
         }
     }
@@ -134,10 +157,10 @@ QImage ReadWindowsMetafile(const QString& FileName, const QByteArray& Data) {
     wmfD_Rect Frame{};
     unsigned int Width = 0;
     unsigned int Height = 0;
-    if (wmf_mem_open(Api, reinterpret_cast<unsigned char*>(Content.data()), long(Content.size())) !=
-            wmf_E_None ||
-        wmf_scan(Api, 0, &Frame) != wmf_E_None ||
-        wmf_display_size(Api, &Width, &Height, 96, 96) != wmf_E_None) {
+    if (Wmf().MemOpen(Api, reinterpret_cast<unsigned char*>(Content.data()),
+                      long(Content.size())) != wmf_E_None ||
+        Wmf().Scan(Api, 0, &Frame) != wmf_E_None ||
+        Wmf().DisplaySize(Api, &Width, &Height, 96, 96) != wmf_E_None) {
         RaiseDamagedPicture(FileName);
     }
     CheckPictureSize(FileName, QSize(int(qMin(Width, 1u << 30)), int(qMin(Height, 1u << 30))));
@@ -153,8 +176,8 @@ QImage ReadWindowsMetafile(const QString& FileName, const QByteArray& Data) {
     Device->width = Width;
     Device->height = Height;
     Device->bbox = Frame;
-    const bool Played = wmf_play(Api, 0, &Frame) == wmf_E_None;
-    wmf_mem_close(Api);
+    const bool Played = Wmf().Play(Api, 0, &Frame) == wmf_E_None;
+    Wmf().MemClose(Api);
     Session.Close();
     QImage Image;
     if (!Played || !Image.loadFromData(Png.Take(), "png") ||

@@ -175,7 +175,7 @@ QPoint OffCentre() {
 void TstIntake::parametersWindowIsModalAndClosesWithEscape() {
     TVoucherSession Session(QString(), {"a;x=y"});
     QWidget* Window = Form2->Widget();
-    auto* View = static_cast<QTableView*>(Form2->ValueListEditor1->Widget());
+    auto* View = Form2->ValueListEditor1->View();
     bool Shown = false;
     bool Modal = false;
     QPoint Offset;
@@ -223,7 +223,7 @@ void TstIntake::parametersWindowIsModalAndClosesWithEscape() {
 
 void TstIntake::escapeInAValueEditorOnlyEndsTheEdit() {
     TVoucherSession Session(QString(), {"a;b"});
-    auto* View = static_cast<QTableView*>(Form2->ValueListEditor1->Widget());
+    auto* View = Form2->ValueListEditor1->View();
     bool OpenAfterFirstEscape = false;
     bool OpenAfterSecondEscape = true;
     QTimer::singleShot(0, [&] {

@@ -19,7 +19,7 @@ private slots:
     void manyRowsAtOnce();
 
 private:
-    QTableView* View() const { return static_cast<QTableView*>(FGrid->Widget()); }
+    QTableView* View() const { return FGrid->View(); }
     TValueListEditor* FGrid = nullptr;
 };
 
@@ -87,21 +87,32 @@ void TstValueListEditor::emptyGridShowsOneBlankRow() {
 }
 
 void TstValueListEditor::titlesAndColumns() {
+    // Set while the grid is hidden and has no view yet.
+    FGrid->SetScrollBars(ssVertical);
+    FGrid->SetColWidths(120, 178);
+    FGrid->Widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FGrid->Widget()));
+
     const QAbstractItemModel* Model = View()->model();
     QCOMPARE(Model->columnCount(), 2);
     QCOMPARE(Model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Clé"));
     QCOMPARE(Model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Valeur"));
+    // Shown with the grid, filling it, with its titles and no row numbers.
+    QVERIFY(View()->isVisible());
+    QCOMPARE(View()->geometry(), FGrid->Widget()->rect());
+    QVERIFY(View()->horizontalHeader()->isVisible());
+    QVERIFY(View()->horizontalHeader()->height() > 0);
     QVERIFY(View()->verticalHeader()->isHidden());
-    FGrid->SetScrollBars(ssVertical);
     QCOMPARE(View()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(View()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-
-    FGrid->SetColWidths(150, 178);
-    View()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(View()));
-    QCOMPARE(View()->columnWidth(0), 150);
+    QCOMPARE(View()->columnWidth(0), 120);
     // The value column fills the rest of the grid.
-    QCOMPARE(View()->columnWidth(1), View()->viewport()->width() - 150);
+    QCOMPARE(View()->columnWidth(1), View()->viewport()->width() - 120);
+
+    FGrid->SetScrollBars(ssBoth);
+    FGrid->SetColWidths(150, 178);
+    QCOMPARE(View()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(View()->columnWidth(0), 150);
 }
 
 void TstValueListEditor::onlyValuesAreEditable() {
@@ -129,7 +140,7 @@ void TstValueListEditor::manyRowsAtOnce() {
     QStringList Rows;
     for (int I = 0; I < 10000; ++I)
         Rows << QStringLiteral("%1=v%1").arg(I);
-    View()->show();
+    FGrid->Widget()->show();
     FGrid->AddStrings(Rows);
     FGrid->AddString("10000=last");
     QCOMPARE(FGrid->RowCount(), 10001);
