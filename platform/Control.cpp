@@ -100,10 +100,6 @@ QPoint TControl::ScreenToClient(const QPoint& Point) const {
     return Point - ClientOrigin();
 }
 
-QPoint TControl::ClientToScreen(const QPoint& Point) const {
-    return Point + ClientOrigin();
-}
-
 void TControl::SetCursor(TCursor Value) {
     if (FCursor == Value)
         return;

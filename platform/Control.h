@@ -35,7 +35,6 @@ public:
     // frame, when the control has one).
     QPoint ClientOrigin() const;
     QPoint ScreenToClient(const QPoint& Point) const;
-    QPoint ClientToScreen(const QPoint& Point) const;
 
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value);
