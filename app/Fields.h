@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Edit.h"
-#include "Form.h"
+#include "forms/Form.h"
+#include "widgets/Edit.h"
 
 // The voucher's fields are the window's edit boxes and memos (and classes
 // derived from them); walks meet them in the window's component order.

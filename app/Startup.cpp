@@ -1,18 +1,16 @@
 #include "Startup.h"
 
-#include "Application.h"
 #include "MRControl_32.h"
-#include "ResourceLoader.h"
+#include "resources/ResourceLoader.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QTranslator>
-#include <QWidget>
-#include <chrono>
-#include <cstdio>
 
 void InstallFrenchTranslations() {
     auto* Translator = new QTranslator(qApp);
@@ -35,41 +33,15 @@ void RegisterAppComponentClasses() {
                            [](TComponent* Owner) { return new TMRControl(Owner); });
 }
 
-namespace {
-
-class TFirstPaintProbe : public QObject {
-public:
-    explicit TFirstPaintProbe(QWidget* Window) : QObject(Window), FWindow(Window) {}
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        auto* Widget = qobject_cast<QWidget*>(Watched);
-        if (Event->type() == QEvent::Paint && Widget != nullptr && Widget->window() == FWindow) {
-            qApp->removeEventFilter(this);
-            // Stamped once the paint has reached the screen.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    const auto Now = std::chrono::system_clock::now().time_since_epoch();
-                    std::printf(
-                        "first-paint %lld\n",
-                        static_cast<long long>(
-                            std::chrono::duration_cast<std::chrono::microseconds>(Now).count()));
-                    std::fflush(stdout);
-                    if (Application != nullptr)
-                        Application->Terminate();
-                },
-                Qt::QueuedConnection);
+QIcon ProgramIcon() {
+    QIcon Icon;
+    for (const char* Name : {":/vorlex-32.png", ":/vorlex-16.png"})
+        if (QFile::exists(QLatin1String(Name))) {
+            // Read as PNG outright: asking every image plugin whether it
+            // knows the file loads them all, which costs the start-up dearly.
+            QImageReader Reader(QLatin1String(Name), "png");
+            Reader.setAutoDetectImageFormat(false);
+            Icon.addPixmap(QPixmap::fromImage(Reader.read()));
         }
-        return false;
-    }
-
-private:
-    QWidget* FWindow;
-};
-
-} // namespace
-
-void InstallFirstPaintProbe(QWidget* Window) {
-    qApp->installEventFilter(new TFirstPaintProbe(Window));
+    return Icon;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-class QWidget;
+class QIcon;
 
 // What the program sets up before its first window exists.
 
@@ -11,6 +11,5 @@ void InstallFrenchTranslations();
 void RegisterTahoma();
 // Makes the program's own component classes known to the window loader.
 void RegisterAppComponentClasses();
-// For the start-up benchmark: at the first paint of Window, prints
-// "first-paint <microseconds since the epoch>" and ends the program.
-void InstallFirstPaintProbe(QWidget* Window);
+// The program's icon, for its main window's caption row.
+QIcon ProgramIcon();

@@ -1,11 +1,11 @@
 #include "Unit1.h"
 
-#include "Application.h"
-#include "Dialogs.h"
-#include "Exceptions.h"
 #include "Fields.h"
-#include "ResourceLoader.h"
+#include "core/Exceptions.h"
 #include "qm32_ini.h"
+#include "resources/ResourceLoader.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "ActionList.h"
-#include "CaptionButton.h"
-#include "CaptionForm.h"
-#include "DragDrop.h"
-#include "Edit.h"
-#include "FontDialog.h"
-#include "Image.h"
 #include "MRControl_32.h"
-#include "MenuItem.h"
-#include "ScrollBox.h"
+#include "forms/ActionList.h"
+#include "forms/CaptionButton.h"
+#include "forms/CaptionForm.h"
+#include "forms/DragDrop.h"
+#include "forms/MenuItem.h"
+#include "forms/PopupMenu.h"
+#include "widgets/Edit.h"
+#include "widgets/FontDialog.h"
+#include "widgets/Image.h"
+#include "widgets/ScrollBox.h"
 
 // The voucher window. Its components come from its window resource; the
 // handlers below are bound to their events by name.

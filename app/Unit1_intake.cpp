@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
-#include "CommandLine.h"
 #include "Unit2.h"
+#include "core/CommandLine.h"
 
 void TForm1::FormShow(TObject* Sender) {
     if (ParamCount() < 1)

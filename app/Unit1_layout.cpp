@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
-#include "Dialogs.h"
 #include "Fields.h"
 #include "qm32_ini.h"
+#include "widgets/Dialogs.h"
 
 namespace {
 

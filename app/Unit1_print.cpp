@@ -1,10 +1,11 @@
 #include "Unit1.h"
 
-#include "Application.h"
-#include "Dialogs.h"
 #include "Fields.h"
-#include "Printers.h"
+#include "forms/FormPrint.h"
+#include "printing/PrinterList.h"
 #include "qm32_ini.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
 
 void TForm1::ImprimerExecute(TObject* /*Sender*/) {
     const QString PrinterName = CurrentPrinterName();

@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
-#include "Clipboard.h"
-#include "Dialogs.h"
 #include "LauncherLine.h"
+#include "input/Clipboard.h"
+#include "widgets/Dialogs.h"
 
 void TForm1::Lignerecopierdanselraccourciostrane1Click(TObject* /*Sender*/) {
     SetClipboardAsText(StandardLauncherLine());

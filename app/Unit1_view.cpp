@@ -1,10 +1,10 @@
 #include "Unit1.h"
 
-#include "Application.h"
-#include "Dialogs.h"
 #include "Fields.h"
-#include "Input.h"
+#include "input/Input.h"
 #include "qm32_ini.h"
+#include "widgets/Application.h"
+#include "widgets/Dialogs.h"
 
 namespace {
 

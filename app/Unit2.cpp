@@ -1,6 +1,6 @@
 #include "Unit2.h"
 
-#include "ResourceLoader.h"
+#include "resources/ResourceLoader.h"
 
 TForm2* Form2 = nullptr;
 

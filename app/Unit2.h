@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Form.h"
-#include "ValueListEditor.h"
+#include "forms/Form.h"
+#include "widgets/ValueListEditor.h"
 
 // The parameters window: lists what the host sent, one row per value.
 class TForm2 : public TForm {

@@ -9,10 +9,10 @@ build=${1:-$here/../build}
 runs=${2:-7}
 # shellcheck source=tests/e2e/harness.sh
 source "$here/../tests/e2e/harness.sh"
-[ -x "$build/app/vorlex" ] || e2e_fail "no program at $build/app/vorlex"
+[ -x "$build/bench/vorlex_first_paint" ] || e2e_fail "no program at $build/bench/vorlex_first_paint"
 
 mkdir -p "$E2E_TMP/vorlex"
-cp "$build/app/vorlex" "$E2E_TMP/vorlex/vorlex"
+cp "$build/bench/vorlex_first_paint" "$E2E_TMP/vorlex/vorlex"
 short="1 40 02 75 123 456 78;DUPONT;Jean;01/02/1940;601;VAXIGRIP;MARTIN;Paul;3 rue des Lilas;75011;PARIS;12/10/2015"
 long=$(seq -f 'v%g' 0 9999 | paste -sd ';')
 
@@ -21,7 +21,7 @@ run() {
     local name=$1 out="$E2E_TMP/$1.out" start painted
     rm -f "$E2E_TMP/vorlex/vorlex.INI"
     start=$(date +%s%6N)
-    VORLEX_FIRST_PAINT=1 "$E2E_TMP/vorlex/vorlex" "$2" >"$out" 2>"$E2E_TMP/$name.err" ||
+    "$E2E_TMP/vorlex/vorlex" "$2" >"$out" 2>"$E2E_TMP/$name.err" ||
         e2e_fail "$name failed: $(tail -n 5 "$E2E_TMP/$name.err")"
     painted=$(awk '/^first-paint / { print $2 }' "$out")
     [ -n "$painted" ] || e2e_fail "$name printed no first paint"

@@ -10,20 +10,20 @@ build=${1:-$here/../build}
 runs=${2:-15}
 # shellcheck source=tests/e2e/harness.sh
 source "$here/../tests/e2e/harness.sh"
-[ -x "$build/app/vorlex" ] || e2e_fail "no program at $build/app/vorlex"
+[ -x "$build/bench/vorlex_first_paint" ] || e2e_fail "no program at $build/bench/vorlex_first_paint"
 [ -x "$build/bench/bare_window" ] || e2e_fail "no program at $build/bench/bare_window"
 [ -x /usr/bin/time ] || e2e_fail "/usr/bin/time is missing (Debian package time)"
 
 # The program runs from a folder of its own, without settings: a first start.
 mkdir -p "$E2E_TMP/vorlex"
-cp "$build/app/vorlex" "$E2E_TMP/vorlex/vorlex"
+cp "$build/bench/vorlex_first_paint" "$E2E_TMP/vorlex/vorlex"
 
 # run NAME PROGRAM: appends "milliseconds kilobytes" to $E2E_TMP/NAME.runs
 run() {
     local name=$1 program=$2 out="$E2E_TMP/$1.out" mem="$E2E_TMP/$1.mem" start painted
     rm -f "$E2E_TMP/vorlex/vorlex.INI"
     start=$(date +%s%6N)
-    VORLEX_FIRST_PAINT=1 /usr/bin/time -v -o "$mem" "$program" >"$out" 2>"$E2E_TMP/$name.err" ||
+    /usr/bin/time -v -o "$mem" "$program" >"$out" 2>"$E2E_TMP/$name.err" ||
         e2e_fail "$name failed: $(tail -n 5 "$E2E_TMP/$name.err")"
     painted=$(awk '/^first-paint / { print $2 }' "$out")
     [ -n "$painted" ] || e2e_fail "$name printed no first paint"

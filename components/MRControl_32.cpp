@@ -1,8 +1,8 @@
 #include "MRControl_32.h"
 
-#include "AppCursor.h"
-#include "Control.h"
-#include "Input.h"
+#include "input/AppCursor.h"
+#include "input/Input.h"
+#include "widgets/Control.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void MoveEdges(TControl* Ctrl, TResizingZone Zone, QPoint Delta) {
 // error, so that the application never stays captured.
 class TDragCapture {
 public:
-    explicit TDragCapture(TWinControl* Window) { Input().SetCapture(Window); }
+    explicit TDragCapture(TWinControl* Window) { Input().SetCapture(Window->Widget()); }
     ~TDragCapture() { Release(); }
     TDragCapture(const TDragCapture&) = delete;
     TDragCapture& operator=(const TDragCapture&) = delete;

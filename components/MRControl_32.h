@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Component.h"
-#include "Types.h"
+#include "core/Component.h"
+#include "core/Types.h"
 
 #include <QPoint>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "qm32_ini.h"
 
-#include "Form.h"
-#include "IniFile.h"
-#include "IntegerText.h"
-#include "MenuItem.h"
-#include "ProgramPath.h"
-#include "Screen.h"
+#include "core/ProgramPath.h"
+#include "forms/Form.h"
+#include "forms/MenuItem.h"
+#include "ini/IniFile.h"
+#include "ini/IntegerText.h"
+#include "input/Screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // program shows it without decoding it at start-up. Run by the build.
 // Usage: prepare_picture <picture file> <raw picture file>
 
-#include "RawPicture.h"
+#include "pictures/RawPicture.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ProgramPath.h"
+#include "core/ProgramPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,6 +23,6 @@ QString ProgramPath() {
     return QString();
 }
 
-void OverrideProgramPath(std::optional<QString> Path) {
+void SetProgramPathForTests(std::optional<QString> Path) {
     Override() = std::move(Path);
 }

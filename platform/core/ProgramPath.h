@@ -8,4 +8,4 @@
 QString ProgramPath();
 
 // Makes ProgramPath return Path instead, until called with no value (tests).
-void OverrideProgramPath(std::optional<QString> Path);
+void SetProgramPathForTests(std::optional<QString> Path);

@@ -1,6 +1,6 @@
-#include "ActionList.h"
+#include "forms/ActionList.h"
 
-#include "Application.h"
+#include "widgets/Application.h"
 
 #include <QShortcut>
 #include <QWidget>

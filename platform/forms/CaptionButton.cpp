@@ -1,6 +1,6 @@
-#include "CaptionButton.h"
+#include "forms/CaptionButton.h"
 
-#include "ActionList.h"
+#include "forms/ActionList.h"
 
 TJvCaptionButton::TJvCaptionButton(TComponent* AOwner) : TComponent(AOwner) {}
 

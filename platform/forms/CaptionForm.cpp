@@ -1,7 +1,7 @@
-#include "CaptionForm.h"
+#include "forms/CaptionForm.h"
 
-#include "CaptionButton.h"
-#include "CaptionWindow.h"
+#include "forms/CaptionButton.h"
+#include "forms/CaptionWindow.h"
 
 #include <QEvent>
 

@@ -1,14 +1,12 @@
-#include "CaptionWindow.h"
+#include "forms/CaptionWindow.h"
 
-#include "Application.h"
-#include "CaptionButton.h"
+#include "forms/CaptionButton.h"
+#include "widgets/Application.h"
 
 #include <QContextMenuEvent>
-#include <QFile>
-#include <QImageReader>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QWindow>
 #include <algorithm>
 
@@ -123,19 +121,6 @@ private:
     QPointer<TJvCaptionButton> FButton;
 };
 
-QIcon ProgramIcon() {
-    QIcon Icon;
-    for (const char* Name : {":/vorlex-32.png", ":/vorlex-16.png"})
-        if (QFile::exists(QLatin1String(Name))) {
-            // Read as PNG outright: asking every image plugin whether it
-            // knows the file loads them all, which costs the start-up dearly.
-            QImageReader Reader(QLatin1String(Name), "png");
-            Reader.setAutoDetectImageFormat(false);
-            Icon.addPixmap(QPixmap::fromImage(Reader.read()));
-        }
-    return Icon;
-}
-
 } // namespace
 
 TCaptionWindow::TCaptionWindow()
@@ -147,16 +132,8 @@ TCaptionWindow::TCaptionWindow()
     White.setColor(QPalette::Window, Qt::white);
     FClient->setPalette(White);
     FClient->setAutoFillBackground(true);
-    const QIcon Icon = ProgramIcon();
-    if (!Icon.isNull())
-        setWindowIcon(Icon);
     resize(400, CaptionHeight + 300);
     LayoutRows();
-}
-
-void TCaptionWindow::SetIcon(const QIcon& Icon) {
-    setWindowIcon(Icon);
-    update();
 }
 
 void TCaptionWindow::AddCaptionButton(TJvCaptionButton* Button) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -22,13 +21,11 @@ public:
     TCaptionWindow();
 
     QWidget* Client() const { return FClient; }
-    void SetIcon(const QIcon& Icon);
 
     // Shows Button in the caption row, at the place its Position gives.
     void AddCaptionButton(TJvCaptionButton* Button);
     bool HasCaptionButton(const TJvCaptionButton* Button) const;
     QWidget* CaptionButtonWidget(const TJvCaptionButton* Button) const;
-    QWidget* MinimizeButton() const { return FMinimize; }
     QWidget* CloseButton() const { return FClose; }
 
     // Places the client area and the buttons for the current size; also

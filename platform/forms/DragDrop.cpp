@@ -1,7 +1,7 @@
-#include "DragDrop.h"
+#include "forms/DragDrop.h"
 
-#include "Application.h"
-#include "Form.h"
+#include "forms/Form.h"
+#include "widgets/Application.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
-#include "Form.h"
+#include "forms/Form.h"
 
-#include "Application.h"
+#include "widgets/Application.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Control.h"
+#include "widgets/Control.h"
 
 // A window. Left, Top, Width and Height are its outer bounds, frame and
 // caption included; ClientWidth and ClientHeight those of its client area.

@@ -1,7 +1,7 @@
-#include "FormPlacement.h"
+#include "forms/FormPlacement.h"
 
-#include "Application.h"
-#include "Form.h"
+#include "forms/Form.h"
+#include "widgets/Application.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,6 +1,8 @@
-#include "Exceptions.h"
-#include "Form.h"
-#include "Printers.h"
+#include "forms/FormPrint.h"
+
+#include "core/Exceptions.h"
+#include "forms/Form.h"
+#include "printing/PrinterList.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,6 +1,6 @@
-#include "MenuItem.h"
+#include "forms/MenuItem.h"
 
-#include "ActionList.h"
+#include "forms/ActionList.h"
 
 QString TMenuItem::Caption() const {
     if (FAction != nullptr && FCaption.isEmpty())

@@ -1,6 +1,6 @@
-#include "MenuItem.h"
+#include "forms/PopupMenu.h"
 
-#include "Application.h"
+#include "widgets/Application.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -9,8 +9,8 @@
 
 namespace {
 
-TPopupHook& Hook() {
-    static TPopupHook Instance;
+TPopupChoice& Choice() {
+    static TPopupChoice Instance;
     return Instance;
 }
 
@@ -55,8 +55,8 @@ void Choose(TMenuItem* Item) {
 
 } // namespace
 
-void SetPopupHook(TPopupHook Hook) {
-    ::Hook() = std::move(Hook);
+void SetPopupChoiceForTests(TPopupChoice NewChoice) {
+    ::Choice() = std::move(NewChoice);
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(this)) {}
@@ -73,8 +73,8 @@ TMenuItem* TPopupMenu::ItemOf(const QAction* Action) {
 
 void TPopupMenu::Popup(int X, int Y) {
     const QPoint Point(X, Y);
-    if (Hook()) {
-        Choose(Hook()(this, Point));
+    if (Choice()) {
+        Choose(Choice()(this, Point));
         return;
     }
     const std::unique_ptr<QMenu> Menu(BuildMenu());

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "ini/IniFile.h"
 
-#include "Exceptions.h"
-#include "IniDocument.h"
+#include "core/Exceptions.h"
+#include "ini/IniDocument.h"
 
 #include <QFile>
 #include <QFileInfo>

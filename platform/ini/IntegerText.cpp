@@ -1,6 +1,6 @@
-#include "IntegerText.h"
+#include "ini/IntegerText.h"
 
-#include "Exceptions.h"
+#include "core/Exceptions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "AppCursor.h"
+#include "input/AppCursor.h"
 
-#include "Cursors.h"
+#include "input/Cursors.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Types.h"
+#include "core/Types.h"
 
 // The application-wide cursor. 0 leaves every control's own cursor in force;
 // any other number shows that cursor over the whole application.

@@ -1,4 +1,4 @@
-#include "Cursors.h"
+#include "input/Cursors.h"
 
 Qt::CursorShape CursorShapeOf(TCursor Cursor) {
     switch (Cursor) {

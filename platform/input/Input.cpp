@@ -1,6 +1,6 @@
-#include "Input.h"
+#include "input/Input.h"
 
-#include "QtInput.h"
+#include "input/QtInput.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TInput& Input() {
     return QtInput;
 }
 
-TInput* SetInput(TInput* AInput) {
+TInput* SetInputForTests(TInput* AInput) {
     TInput* Previous = CurrentInput;
     CurrentInput = AInput;
     return Previous;

@@ -2,7 +2,7 @@
 
 #include <QPoint>
 
-class TWinControl;
+class QWidget;
 
 // Virtual-key codes that GetKeyState understands.
 constexpr int VK_LBUTTON = 1;
@@ -27,8 +27,8 @@ public:
     // The state of a key or mouse button as the application has read it
     // from its input events; KeyHeldBit is set while it is held.
     virtual short GetKeyState(int VirtualKey) = 0;
-    // Sends every mouse event to the control's window until released.
-    virtual void SetCapture(TWinControl* Control) = 0;
+    // Sends every mouse event to Widget until released.
+    virtual void SetCapture(QWidget* Widget) = 0;
     virtual void ReleaseCapture() = 0;
     // Handles the pending events and returns.
     virtual void ProcessMessages() = 0;
@@ -42,16 +42,4 @@ bool IsKeyHeld(short KeyState);
 // The input in force: Qt's unless another has been set.
 TInput& Input();
 // Puts AInput in force (nullptr: Qt's again) and returns the one replaced.
-TInput* SetInput(TInput* AInput);
-
-// Puts an input in force for the life of the object.
-class TInputOverride {
-public:
-    explicit TInputOverride(TInput& AInput) : FPrevious(SetInput(&AInput)) {}
-    ~TInputOverride() { SetInput(FPrevious); }
-    TInputOverride(const TInputOverride&) = delete;
-    TInputOverride& operator=(const TInputOverride&) = delete;
-
-private:
-    TInput* FPrevious;
-};
+TInput* SetInputForTests(TInput* AInput);

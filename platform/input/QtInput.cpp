@@ -1,6 +1,4 @@
-#include "QtInput.h"
-
-#include "Control.h"
+#include "input/QtInput.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -81,10 +79,10 @@ short TQtInput::GetKeyState(int VirtualKey) {
     return IsHeld(VirtualKey) ? static_cast<short>(-0x8000) : short{0};
 }
 
-void TQtInput::SetCapture(TWinControl* Control) {
-    if (Control == nullptr)
+void TQtInput::SetCapture(QWidget* Widget) {
+    if (Widget == nullptr)
         return;
-    Control->Widget()->grabMouse();
+    Widget->grabMouse();
     FWatch = std::make_unique<TPointerWatch>();
     QCoreApplication::instance()->installEventFilter(FWatch.get());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Input.h"
+#include "input/Input.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ public:
 
     QPoint GetCursorPos() override;
     short GetKeyState(int VirtualKey) override;
-    void SetCapture(TWinControl* Control) override;
+    void SetCapture(QWidget* Widget) override;
     void ReleaseCapture() override;
     void ProcessMessages() override;
     void WaitForInput(int Milliseconds) override;

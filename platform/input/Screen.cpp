@@ -1,4 +1,4 @@
-#include "Screen.h"
+#include "input/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +28,6 @@ int ScreenWorkAreaHeight() {
     return WorkArea().height();
 }
 
-void OverrideWorkArea(std::optional<QSize> Size) {
+void SetWorkAreaForTests(std::optional<QSize> Size) {
     Override() = Size;
 }

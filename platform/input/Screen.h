@@ -10,4 +10,4 @@ int ScreenWorkAreaHeight();
 
 // Makes the work area Size instead of the display's, until called with no
 // value (tests).
-void OverrideWorkArea(std::optional<QSize> Size);
+void SetWorkAreaForTests(std::optional<QSize> Size);

@@ -1,4 +1,4 @@
-#include "ByteReader.h"
+#include "pictures/ByteReader.h"
 
 quint32 ByteReader::U8(qsizetype Pos) const {
     if (Pos < 0 || Pos >= FData.size()) {

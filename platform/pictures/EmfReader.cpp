@@ -1,9 +1,9 @@
-#include "MetafileReader.h"
+#include "pictures/EmfReader.h"
 
-#include "ByteReader.h"
-#include "MetafileLibraries.h"
-#include "PictureFile.h"
-#include "SvgRaster.h"
+#include "pictures/ByteReader.h"
+#include "pictures/MetafileLibraries.h"
+#include "pictures/PictureFile.h"
+#include "pictures/SvgRaster.h"
 
 #include <cmath>
 #include <cstdlib>

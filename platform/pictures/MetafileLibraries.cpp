@@ -1,6 +1,6 @@
-#include "MetafileLibraries.h"
+#include "pictures/MetafileLibraries.h"
 
-#include "Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <QHash>
 

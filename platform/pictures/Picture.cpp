@@ -1,10 +1,11 @@
-#include "Picture.h"
+#include "pictures/Picture.h"
 
-#include "Exceptions.h"
-#include "MetafileReader.h"
-#include "PictureFile.h"
-#include "RasterReader.h"
-#include "RawPicture.h"
+#include "core/Exceptions.h"
+#include "pictures/EmfReader.h"
+#include "pictures/PictureFile.h"
+#include "pictures/RasterReader.h"
+#include "pictures/RawPicture.h"
+#include "pictures/WmfReader.h"
 
 #include <QFileInfo>
 #include <QResource>

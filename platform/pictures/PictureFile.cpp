@@ -1,6 +1,6 @@
-#include "PictureFile.h"
+#include "pictures/PictureFile.h"
 
-#include "Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "RasterReader.h"
+#include "pictures/RasterReader.h"
 
-#include "ByteReader.h"
-#include "PictureFile.h"
+#include "pictures/ByteReader.h"
+#include "pictures/PictureFile.h"
 
 #include <QBuffer>
 #include <QImageReader>

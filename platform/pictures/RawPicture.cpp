@@ -1,6 +1,6 @@
-#include "RawPicture.h"
+#include "pictures/RawPicture.h"
 
-#include "PictureFile.h"
+#include "pictures/PictureFile.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "SvgRaster.h"
+#include "pictures/SvgRaster.h"
 
-#include "PictureFile.h"
+#include "pictures/PictureFile.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,8 +1,8 @@
-#include "MetafileReader.h"
+#include "pictures/WmfReader.h"
 
-#include "ByteReader.h"
-#include "MetafileLibraries.h"
-#include "PictureFile.h"
+#include "pictures/ByteReader.h"
+#include "pictures/MetafileLibraries.h"
+#include "pictures/PictureFile.h"
 
 #include <cstdio>
 #include <cstdlib>

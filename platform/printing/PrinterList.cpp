@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "Printers.h"
+#include "printing/PrinterList.h"
+#include "core/Exceptions.h"
 
 #include <QPrinterInfo>
 #include <optional>

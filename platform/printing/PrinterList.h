@@ -2,9 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-class TForm;
 
 // The printer list and the current printer (the system's default one, as
 // found the first time the program asks).
@@ -19,12 +16,3 @@ QString CurrentPrinterName();
 // printer, which is then found again at the next request.
 void SetPrintersForTests(const QStringList& Names, const QString& DefaultName);
 void ResetPrintersForTests();
-
-// Prints the form's client area on the current printer as one page.
-void PrintForm(TForm* Form);
-// While set to a file name, PrintForm writes its page to that PDF file
-// instead of the printer; an empty name restores the printer.
-void SetPrintOutputFileForTests(const QString& FileName);
-// While set, PrintForm first hands the form to Observer, so that tests can
-// look at the window as it is printed.
-void SetPrintObserverForTests(std::function<void(TForm*)> Observer);

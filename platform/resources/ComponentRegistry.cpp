@@ -1,15 +1,16 @@
-#include "ComponentRegistry.h"
+#include "resources/ComponentRegistry.h"
 
-#include "ActionList.h"
-#include "CaptionButton.h"
-#include "DragDrop.h"
-#include "Edit.h"
-#include "Exceptions.h"
-#include "FontDialog.h"
-#include "Image.h"
-#include "MenuItem.h"
-#include "ScrollBox.h"
-#include "ValueListEditor.h"
+#include "core/Exceptions.h"
+#include "forms/ActionList.h"
+#include "forms/CaptionButton.h"
+#include "forms/DragDrop.h"
+#include "forms/MenuItem.h"
+#include "forms/PopupMenu.h"
+#include "widgets/Edit.h"
+#include "widgets/FontDialog.h"
+#include "widgets/Image.h"
+#include "widgets/ScrollBox.h"
+#include "widgets/ValueListEditor.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResourceLoader.h"
+#include "resources/ResourceLoader.h"
 
 // Creates a component of a class known to the loader, owned by Owner;
 // raises an error naming the class when it is unknown.

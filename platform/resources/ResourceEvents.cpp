@@ -1,11 +1,11 @@
-#include "ResourceEvents.h"
+#include "resources/ResourceEvents.h"
 
-#include "ActionList.h"
-#include "CaptionButton.h"
-#include "DragDrop.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "MenuItem.h"
+#include "core/Exceptions.h"
+#include "forms/ActionList.h"
+#include "forms/CaptionButton.h"
+#include "forms/DragDrop.h"
+#include "forms/Form.h"
+#include "forms/MenuItem.h"
 
 #include <QMetaMethod>
 

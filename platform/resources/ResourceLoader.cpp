@@ -1,13 +1,14 @@
-#include "ResourceLoader.h"
+#include "resources/ResourceLoader.h"
 
-#include "ActionList.h"
-#include "ComponentRegistry.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "MenuItem.h"
-#include "ResourceEvents.h"
-#include "ResourceProperties.h"
-#include "TabOrder.h"
+#include "core/Exceptions.h"
+#include "forms/ActionList.h"
+#include "forms/Form.h"
+#include "forms/MenuItem.h"
+#include "forms/PopupMenu.h"
+#include "resources/ComponentRegistry.h"
+#include "resources/ResourceEvents.h"
+#include "resources/ResourceProperties.h"
+#include "widgets/TabOrder.h"
 
 #include <QFile>
 #include <QJsonArray>

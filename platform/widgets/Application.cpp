@@ -1,8 +1,7 @@
-#include "Application.h"
+#include "widgets/Application.h"
 
-#include "Dialogs.h"
-#include "Exceptions.h"
-#include "Form.h"
+#include "core/Exceptions.h"
+#include "widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -20,14 +19,16 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
-void TApplication::AddForm(TForm* Form) {
-    if (FMainForm == nullptr)
-        FMainForm = Form;
+void TApplication::AddForm(TForm* Form, std::function<void()> ShowForm) {
+    if (FMainForm != nullptr)
+        return;
+    FMainForm = Form;
+    FShowMainForm = std::move(ShowForm);
 }
 
 void TApplication::Run() {
     if (FMainForm != nullptr && !FTerminated)
-        FMainForm->Show();
+        FShowMainForm();
     while (!FTerminated)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

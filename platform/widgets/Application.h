@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Component.h"
+#include "core/Component.h"
 
 #include <exception>
 #include <functional>
@@ -22,7 +22,7 @@ public:
     // runs its create handler; the first form created is the main form.
     template <class T> void CreateForm(T*& Reference) {
         Reference = new T(this);
-        AddForm(Reference);
+        AddForm(Reference, [Reference] { Reference->Show(); });
     }
 
     TForm* MainForm() const { return FMainForm; }
@@ -40,9 +40,11 @@ public:
     void HandleException(const std::exception& E);
 
 private:
-    void AddForm(TForm* Form);
+    // ShowForm shows Form; the application knows forms no further.
+    void AddForm(TForm* Form, std::function<void()> ShowForm);
 
     TForm* FMainForm = nullptr;
+    std::function<void()> FShowMainForm;
     bool FTerminated = false;
 };
 

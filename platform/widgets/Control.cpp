@@ -1,8 +1,8 @@
-#include "Control.h"
+#include "widgets/Control.h"
 
-#include "Application.h"
-#include "Cursors.h"
-#include "Exceptions.h"
+#include "core/Exceptions.h"
+#include "input/Cursors.h"
+#include "widgets/Application.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Component.h"
+#include "core/Component.h"
 
 #include <QPointer>
 #include <QWidget>

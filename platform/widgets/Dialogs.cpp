@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,8 +12,8 @@
 
 namespace {
 
-TMessageBoxHook& Hook() {
-    static TMessageBoxHook Instance;
+TMessageBoxAnswer& Answer() {
+    static TMessageBoxAnswer Instance;
     return Instance;
 }
 
@@ -103,8 +103,8 @@ private:
 };
 
 int ShowBox(const TMessageBoxRecord& Record) {
-    if (Hook())
-        return Hook()(Record);
+    if (Answer())
+        return Answer()(Record);
     TMessageBox Box;
     Box.setWindowTitle(Record.Caption);
     Box.setText(Record.Text);
@@ -153,6 +153,6 @@ void ShowMessage(const QString& Msg) {
     ShowBox({mtCustom, MessageBoxCaption(mtCustom), Msg, {mbOK}});
 }
 
-void SetMessageBoxHook(TMessageBoxHook NewHook) {
-    Hook() = std::move(NewHook);
+void SetMessageBoxAnswerForTests(TMessageBoxAnswer NewAnswer) {
+    Answer() = std::move(NewAnswer);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 // Modal message boxes with French captions and buttons, centred on the
-// screen. Tests answer them through a hook instead of showing them.
+// screen. Tests answer them instead (SetMessageBoxAnswerForTests).
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbClose };
 using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
@@ -33,7 +33,7 @@ struct TMessageBoxRecord {
     QString Text;
     TMsgDlgButtons Buttons;
 };
-// While a hook is set, every box is handed to it instead of being shown, and
+// While an answer is set, every box is handed to it instead of being shown, and
 // its result is the box's answer.
-using TMessageBoxHook = std::function<int(const TMessageBoxRecord&)>;
-void SetMessageBoxHook(TMessageBoxHook Hook);
+using TMessageBoxAnswer = std::function<int(const TMessageBoxRecord&)>;
+void SetMessageBoxAnswerForTests(TMessageBoxAnswer Answer);

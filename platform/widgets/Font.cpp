@@ -1,4 +1,4 @@
-#include "Font.h"
+#include "widgets/Font.h"
 
 #include <QFontMetrics>
 #include <QRawFont>

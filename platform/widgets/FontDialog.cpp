@@ -1,6 +1,6 @@
-#include "FontDialog.h"
+#include "widgets/FontDialog.h"
 
-#include "Printers.h"
+#include "printing/PrinterList.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -8,8 +8,8 @@
 
 namespace {
 
-TFontDialogHook& Hook() {
-    static TFontDialogHook Instance;
+TFontDialogAnswer& Answer() {
+    static TFontDialogAnswer Instance;
     return Instance;
 }
 
@@ -39,8 +39,8 @@ bool TFontDialog::Execute() {
     // The printer's fonts need a printer: fails here, before any dialog.
     if (Device != fdScreen)
         PrinterIndex();
-    if (Hook())
-        return Hook()(Font);
+    if (Answer())
+        return Answer()(Font);
     QFontDialog Dialog(Font.ToQFont(), QApplication::activeWindow());
     if (Dialog.exec() != QDialog::Accepted)
         return false;
@@ -51,6 +51,6 @@ bool TFontDialog::Execute() {
     return true;
 }
 
-void SetFontDialogHook(TFontDialogHook NewHook) {
-    Hook() = std::move(NewHook);
+void SetFontDialogAnswerForTests(TFontDialogAnswer NewAnswer) {
+    Answer() = std::move(NewAnswer);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Component.h"
-#include "Font.h"
+#include "core/Component.h"
+#include "widgets/Font.h"
 
 enum TFontDialogDevice { fdScreen, fdPrinter, fdBoth };
 
@@ -19,7 +19,7 @@ public:
     bool Execute();
 };
 
-// While a hook is set, Execute hands the font to it instead of showing the
+// While an answer is set, Execute hands the font to it instead of showing the
 // dialog; its result is the dialog's.
-using TFontDialogHook = std::function<bool(TFont& Font)>;
-void SetFontDialogHook(TFontDialogHook Hook);
+using TFontDialogAnswer = std::function<bool(TFont& Font)>;
+void SetFontDialogAnswerForTests(TFontDialogAnswer Answer);

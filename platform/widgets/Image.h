@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Control.h"
-#include "Picture.h"
+#include "pictures/Picture.h"
+#include "widgets/Control.h"
 
 // The widget of an image control: paints the picture at its natural size
 // from its top-left corner. A scroll box lays it out over its whole area.

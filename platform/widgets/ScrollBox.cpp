@@ -1,6 +1,6 @@
-#include "ScrollBox.h"
+#include "widgets/ScrollBox.h"
 
-#include "Image.h"
+#include "widgets/Image.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "Style.h"
+#include "widgets/Style.h"
 
-#include "Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QPalette>

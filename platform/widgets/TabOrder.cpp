@@ -1,6 +1,6 @@
-#include "TabOrder.h"
+#include "widgets/TabOrder.h"
 
-#include "Control.h"
+#include "widgets/Control.h"
 
 #include <algorithm>
 #include <vector>

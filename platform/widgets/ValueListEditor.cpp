@@ -1,4 +1,4 @@
-#include "ValueListEditor.h"
+#include "widgets/ValueListEditor.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "VoucherSession.h"
 #include "qm32_ini.h"
 
 #include <QCloseEvent>
@@ -11,7 +11,7 @@
 class TestForm1Lifecycle : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm1Fixture> F;
+    std::unique_ptr<TProgramFolder> F;
 
     static QString Checks(const TForm1* Form) {
         QString Ticks;
@@ -67,8 +67,8 @@ class TestForm1Lifecycle : public QObject {
     static const QString StoredLayout;
 
 private slots:
-    void initTestCase() { TForm1Fixture::SetUpProcess(); }
-    void init() { F = std::make_unique<TForm1Fixture>(); }
+    void initTestCase() { TProgramFolder::SetUpProcess(); }
+    void init() { F = std::make_unique<TProgramFolder>(); }
     void cleanup() { F.reset(); }
 
     void firstStartRunsOnTheDesign() {
@@ -94,7 +94,7 @@ private slots:
         Form->SetTop(30);
         Form->Close();
         QVERIFY(Application->Terminated());
-        const TForm1Fixture::TIniContent Ini = F->ReadIni();
+        const TProgramFolder::TIniContent Ini = F->ReadIni();
         QStringList Sections = Ini.keys();
         QStringList Expected = QStringList{"vorlex", "CASES_A_COCHER"} + FieldNames();
         Sections.sort(Qt::CaseInsensitive);
@@ -187,7 +187,7 @@ private slots:
         if (File.endsWith(u'/'))
             QVERIFY(QDir(F->Folder()).mkdir(File));
         else if (!File.isEmpty())
-            TForm1Fixture::WriteFile(F->Folder() + File, Content);
+            TProgramFolder::WriteFile(F->Folder() + File, Content);
         const QByteArray Before = [&] {
             QFile Settings(F->IniPath());
             Settings.open(QIODevice::ReadOnly);
@@ -201,7 +201,7 @@ private slots:
             QCOMPARE(Form->edit_matricule->Top(), 10);
             QCOMPARE(Frames(Form), AllFrames(bsNone));
         } else {
-            QCOMPARE(F->Boxes.size(), size_t(1));
+            QCOMPARE(F->Boxes.size(), 1);
             QCOMPARE(F->Boxes[0].Type, mtError);
             if (Error != "*")
                 QCOMPARE(F->Boxes[0].Text, Error);
@@ -215,11 +215,11 @@ private slots:
     }
 
     void unreadableGeometrySkipsTheRestOfTheCreation() {
-        TForm1Fixture::WriteFile(F->Folder() + "image.png", PngOf(40, 30));
+        TProgramFolder::WriteFile(F->Folder() + "image.png", PngOf(40, 30));
         F->WriteIni("[vorlex]\nForm1=a:b:c:d\n[CASES_A_COCHER]\nchk_maxi=1\nchk_encadrer=0\n" +
                     StoredLayout);
         TForm1* Form = F->Start();
-        QCOMPARE(F->Boxes.size(), size_t(1));
+        QCOMPARE(F->Boxes.size(), 1);
         QCOMPARE(F->Boxes[0].Type, mtError);
         QCOMPARE(F->Boxes[0].Text, QStringLiteral("''a'' n'est pas une valeur entière valide"));
         QCOMPARE(Checks(Form), QStringLiteral("1101"));
@@ -305,9 +305,9 @@ private slots:
     void resetStacksTheSingleLineFields() {
         QFETCH(int, Answer);
         TForm1* Form = F->Start();
-        F->Answer = Answer;
+        F->ConfirmAnswer = Answer;
         Form->Rinitiliser1->Click();
-        QCOMPARE(F->Boxes.size(), size_t(1));
+        QCOMPARE(F->Boxes.size(), 1);
         QCOMPARE(F->Boxes[0].Type, mtConfirmation);
         QCOMPARE(F->Boxes[0].Caption, QStringLiteral("Confirmer"));
         QCOMPARE(F->Boxes[0].Buttons, TMsgDlgButtons({mbOK, mbCancel}));
@@ -343,7 +343,7 @@ private slots:
         Form->ScrollBox1->SetScrollPosition(100);
         QCOMPARE(Form->edit_matricule->Top(), 337);
         Form->SaveEDIT1->Click();
-        const TForm1Fixture::TIniContent Ini = F->ReadIni();
+        const TProgramFolder::TIniContent Ini = F->ReadIni();
         for (const TFieldDesign& Design : FieldDesigns()) {
             QCOMPARE(Ini[Design.Name]["TOP"], QString::number(Design.Top - 100));
             QCOMPARE(Ini[Design.Name]["LEFT"], QString::number(Design.Left));
@@ -385,7 +385,7 @@ private slots:
         Form->chk_maxi->SetChecked(true);
         Form->Fermer1->Click();
         QVERIFY(Application->Terminated());
-        const TForm1Fixture::TIniContent Ini = F->ReadIni();
+        const TProgramFolder::TIniContent Ini = F->ReadIni();
         QCOMPARE(Ini["edit_patient"]["LEFT"], QStringLiteral("77"));
         QCOMPARE(Ini["CASES_A_COCHER"]["chk_maxi"], QStringLiteral("1"));
     }
@@ -415,14 +415,14 @@ private slots:
                 Form->Widget()->close();
             else
                 RunHandler([Form] { Form->Fermer1->Click(); });
-            QCOMPARE(F->Boxes.size(), size_t(Attempt));
+            QCOMPARE(F->Boxes.size(), Attempt);
             QCOMPARE(F->Boxes.back().Type, mtError);
             QCOMPARE(F->Boxes.back().Text, "Impossible d'écrire dans " + F->IniPath());
             QVERIFY(!Application->Terminated());
             QVERIFY(Form->Widget()->isVisible());
         }
         QCOMPARE(F->ReadIni(),
-                 (TForm1Fixture::TIniContent{{"CASES_A_COCHER", {{"chk_maxi", "1"}}}}));
+                 (TProgramFolder::TIniContent{{"CASES_A_COCHER", {{"chk_maxi", "1"}}}}));
         // The factory reset still ends the program.
         Form->Rinitialisertouselsrglages1->Click();
         QVERIFY(Application->Terminated());
@@ -439,12 +439,12 @@ private slots:
         if (Stored)
             F->WriteIni("[CASES_A_COCHER]\nchk_maxi=1\n" + StoredLayout);
         const QString Log = F->Folder() + "vorlex.log";
-        TForm1Fixture::WriteFile(Log, "[01/01/2026]\nDUPONT Jean (01/02/1950)=VAXIGRIP\n");
+        TProgramFolder::WriteFile(Log, "[01/01/2026]\nDUPONT Jean (01/02/1950)=VAXIGRIP\n");
         TForm1* Form = F->Start();
         Form->edit_matricule->SetTop(5);
         Form->Rinitialisertouselsrglages1->Click();
         QVERIFY(Application->Terminated());
-        QCOMPARE(F->Boxes.size(), size_t(1));
+        QCOMPARE(F->Boxes.size(), 1);
         QCOMPARE(F->Boxes[0].Type, mtCustom);
         QCOMPARE(F->Boxes[0].Buttons, TMsgDlgButtons({mbOK}));
         QCOMPARE(

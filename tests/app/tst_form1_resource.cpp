@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "VoucherSession.h"
 
 #include <QtTest>
 
@@ -6,7 +6,7 @@
 class TestForm1Resource : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm1Fixture> FFixture;
+    std::unique_ptr<TProgramFolder> FFixture;
     TForm1* FForm = nullptr;
 
     TMenuItem* Item(const QString& Name) const {
@@ -14,10 +14,10 @@ class TestForm1Resource : public QObject {
     }
 
 private slots:
-    void initTestCase() { TForm1Fixture::SetUpProcess(); }
+    void initTestCase() { TProgramFolder::SetUpProcess(); }
 
     void init() {
-        FFixture = std::make_unique<TForm1Fixture>();
+        FFixture = std::make_unique<TProgramFolder>();
         FForm = FFixture->Start();
     }
 

@@ -1,6 +1,7 @@
 #include "../platform/PdfProbe.h"
-#include "Printers.h"
 #include "VoucherSession.h"
+#include "forms/FormPrint.h"
+#include "printing/PrinterList.h"
 #include "qm32_ini.h"
 
 #include <QFile>

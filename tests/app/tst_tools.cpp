@@ -1,5 +1,5 @@
-#include "Clipboard.h"
 #include "VoucherSession.h"
+#include "input/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

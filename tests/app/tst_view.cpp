@@ -1,8 +1,8 @@
-#include "Exceptions.h"
-#include "MenuItem.h"
-#include "Printers.h"
 #include "ScriptedInput.h"
 #include "VoucherSession.h"
+#include "core/Exceptions.h"
+#include "forms/PopupMenu.h"
+#include "printing/PrinterList.h"
 #include "qm32_ini.h"
 
 #include <QBuffer>
@@ -100,8 +100,8 @@ QList<QPair<QString, int>> FieldFonts() {
 } // namespace
 
 void TstView::cleanup() {
-    SetFontDialogHook(nullptr);
-    SetPopupHook(nullptr);
+    SetFontDialogAnswerForTests(nullptr);
+    SetPopupChoiceForTests(nullptr);
     ResetPrintersForTests();
 }
 
@@ -177,7 +177,7 @@ void TstView::fontChosenAppliesToEveryField() {
     SetPrintersForTests({"PDF"}, "PDF");
     Form1->edit_matricule->Font().SetStyle(fsItalic);
     TFont Preset;
-    SetFontDialogHook([&](TFont& Font) {
+    SetFontDialogAnswerForTests([&](TFont& Font) {
         Preset.SetName(Font.Name());
         Preset.SetSize(Font.Size());
         Preset.SetStyle(Font.Style());
@@ -200,7 +200,7 @@ void TstView::fontCancelledChangesNothing() {
     TVoucherSession Session;
     SetPrintersForTests({"PDF"}, "PDF");
     const auto Before = FieldFonts();
-    SetFontDialogHook([](TFont& Font) {
+    SetFontDialogAnswerForTests([](TFont& Font) {
         Font.SetSize(20);
         return false;
     });
@@ -214,7 +214,7 @@ void TstView::fontNeedsADefaultPrinter() {
     TVoucherSession Session;
     SetPrintersForTests({"PDF"}, "");
     bool Opened = false;
-    SetFontDialogHook([&](TFont&) { return Opened = true; });
+    SetFontDialogAnswerForTests([&](TFont&) { return Opened = true; });
     const auto Before = FieldFonts();
     Session.Run([] { Form1->Police1->Click(); });
     QVERIFY(!Opened);
@@ -254,7 +254,7 @@ void TstView::drop() {
     QFETCH(QSize, Loaded);
     QFETCH(QString, Error);
     TVoucherSession Session;
-    const QDir Dir(Session.Folder);
+    const QDir Dir(Session.Folder());
     const QByteArray Png = PngOf(40, 30, Qt::red);
     WriteFile(Dir.filePath("a.png"), Png);
     WriteFile(Dir.filePath("c.d.PNG"), Png);
@@ -314,7 +314,7 @@ void TstView::realDropOnTheWindow_data() {
 void TstView::realDropOnTheWindow() {
     QFETCH(QString, Target);
     TVoucherSession Session;
-    const QString Path = QDir(Session.Folder).filePath("dropped.png");
+    const QString Path = QDir(Session.Folder()).filePath("dropped.png");
     WriteFile(Path, PngOf(50, 60, Qt::yellow));
     const QString FieldText = Form1->edit_matricule->Text();
 
@@ -339,7 +339,7 @@ void TstView::realDropOnTheWindow() {
 
 void TstView::dropWhilePictureHidden() {
     TVoucherSession Session;
-    const QString Path = QDir(Session.Folder).filePath("hidden.png");
+    const QString Path = QDir(Session.Folder()).filePath("hidden.png");
     WriteFile(Path, PngOf(20, 20, Qt::black));
     Form1->chk_image->Click();
     Session.Run([&] { Form1->JvDragDrop1Drop(Form1->JvDragDrop1, QPoint(), {Path}); });
@@ -355,7 +355,7 @@ void TstView::optionsButtonOpensMenuNearPointer() {
     TScriptedInput Pointer(TInputStep{QPoint(500, 400)});
     TInputOverride Override(Pointer);
     QList<QPair<TPopupMenu*, QPoint>> Opened;
-    SetPopupHook([&](TPopupMenu* Menu, QPoint Point) {
+    SetPopupChoiceForTests([&](TPopupMenu* Menu, QPoint Point) {
         Opened << qMakePair(Menu, Point);
         return nullptr;
     });

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Form.h"
 #include "MRControl_32.h"
 #include "ScriptedInput.h"
+#include "forms/Form.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,5 +1,5 @@
-#include "AppCursor.h"
 #include "FieldBench.h"
+#include "input/AppCursor.h"
 
 #include <QTest>
 #include <stdexcept>
@@ -220,7 +220,7 @@ void TstMRControlDrag::captureAndCursorAroundEvents() {
     QStringList Log;
     auto Note = [&](const char* Tag) {
         return [&Log, &Bench, Tag](TControl*, QPoint) {
-            const bool Captured = Bench.Script.Captured() == &Bench.Form;
+            const bool Captured = Bench.Script.Captured() == Bench.Form.Widget();
             Log << QStringLiteral("%1 %2 %3")
                        .arg(QLatin1String(Tag))
                        .arg(QLatin1String(Captured ? "captured" : "free"))

@@ -1,6 +1,6 @@
-#include "Cursors.h"
-#include "Exceptions.h"
 #include "FieldBench.h"
+#include "core/Exceptions.h"
+#include "input/Cursors.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 // bounds of every field when it closes (Escape or the close box); with
 // VORLEX_COUNT_PASSES set, it prints the number of passes of every move.
 
-#include "Form.h"
 #include "MRControl_32.h"
+#include "forms/Form.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "IntegerText.h"
+#include "core/Exceptions.h"
+#include "ini/IntegerText.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "AppCursor.h"
-#include "Cursors.h"
+#include "input/AppCursor.h"
+#include "input/Cursors.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "ActionList.h"
-#include "CaptionButton.h"
-#include "CaptionForm.h"
-#include "CaptionWindow.h"
+#include "forms/ActionList.h"
+#include "forms/CaptionButton.h"
+#include "forms/CaptionForm.h"
+#include "forms/CaptionWindow.h"
 
 #include <QMouseEvent>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "Clipboard.h"
-#include "Exceptions.h"
+#include "core/Exceptions.h"
+#include "input/Clipboard.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "CaptionForm.h"
-#include "DragDrop.h"
-#include "Edit.h"
+#include "forms/CaptionForm.h"
+#include "forms/DragDrop.h"
+#include "widgets/Edit.h"
 
 #include <QDropEvent>
 #include <QMimeData>

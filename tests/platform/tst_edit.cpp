@@ -1,6 +1,6 @@
-#include "Edit.h"
-#include "Form.h"
-#include "TabOrder.h"
+#include "forms/Form.h"
+#include "widgets/Edit.h"
+#include "widgets/TabOrder.h"
 
 #include <QFile>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
-#include "Exceptions.h"
-#include "FontDialog.h"
-#include "Printers.h"
+#include "core/Exceptions.h"
+#include "printing/PrinterList.h"
+#include "widgets/FontDialog.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -25,7 +25,7 @@ private:
 };
 
 void TstFontDialog::cleanup() {
-    SetFontDialogHook(nullptr);
+    SetFontDialogAnswerForTests(nullptr);
     ResetPrintersForTests();
 }
 
@@ -50,7 +50,7 @@ void TstFontDialog::hookAnswers() {
     Dialog.Font.SetSize(10);
     Dialog.Font.SetStyle(fsBold);
     TFont Seen;
-    SetFontDialogHook([&](TFont& Font) {
+    SetFontDialogAnswerForTests([&](TFont& Font) {
         Seen.SetName(Font.Name());
         Seen.SetSize(Font.Size());
         Seen.SetStyle(Font.Style());
@@ -85,7 +85,7 @@ void TstFontDialog::printerDeviceNeedsDefaultPrinter() {
     TFontDialog Dialog(nullptr);
     Dialog.Device = static_cast<TFontDialogDevice>(Device);
     bool Opened = false;
-    SetFontDialogHook([&](TFont&) {
+    SetFontDialogAnswerForTests([&](TFont&) {
         Opened = true;
         return true;
     });

@@ -1,7 +1,7 @@
-#include "Exceptions.h"
-#include "Form.h"
 #include "PdfProbe.h"
-#include "Printers.h"
+#include "core/Exceptions.h"
+#include "forms/Form.h"
+#include "forms/FormPrint.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,7 @@
-#include "Form.h"
 #include "PdfProbe.h"
-#include "Printers.h"
+#include "forms/Form.h"
+#include "forms/FormPrint.h"
+#include "printing/PrinterList.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "Form.h"
-#include "QtInput.h"
 #include "ScriptedInput.h"
+#include "forms/Form.h"
+#include "input/QtInput.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -88,7 +88,7 @@ void TstInput::qtCaptureGoesToTheWindow() {
         QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the mouse");
     }
 
-    QtInput.SetCapture(&Form);
+    QtInput.SetCapture(Form.Widget());
     QCOMPARE(QWidget::mouseGrabber(), Form.Widget());
     QtInput.ReleaseCapture();
     QVERIFY(QWidget::mouseGrabber() == nullptr);
@@ -105,7 +105,7 @@ void TstInput::qtPointerReadAgainAfterMouseEvents() {
     QCursor::setPos(150, 150);
     QCoreApplication::processEvents();
 
-    QtInput.SetCapture(&Form);
+    QtInput.SetCapture(Form.Widget());
     QCOMPARE(QtInput.GetCursorPos(), QPoint(150, 150));
     // The offscreen platform moves its pointer without any event: until a
     // mouse event arrives, the captured drag keeps the position it read.

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "MetafileLibraries.h"
+#include "core/Exceptions.h"
+#include "pictures/MetafileLibraries.h"
 
 #include <QTest>
 

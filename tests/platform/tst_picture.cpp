@@ -1,7 +1,7 @@
-#include "Exceptions.h"
 #include "MetafileSamples.h"
-#include "Picture.h"
-#include "RawPicture.h"
+#include "core/Exceptions.h"
+#include "pictures/Picture.h"
+#include "pictures/RawPicture.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,5 +1,6 @@
-#include "ActionList.h"
-#include "MenuItem.h"
+#include "forms/ActionList.h"
+#include "forms/MenuItem.h"
+#include "forms/PopupMenu.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -46,7 +47,7 @@ class TestPopupMenu : public QObject {
     };
 
 private slots:
-    void cleanup() { SetPopupHook(nullptr); }
+    void cleanup() { SetPopupChoiceForTests(nullptr); }
 
     void choose_data() {
         QTest::addColumn<QString>("Entry");
@@ -78,7 +79,7 @@ private slots:
         Item->OnClick = Handler;
         Menu.Print.OnExecute = Handler;
         QPoint Asked;
-        SetPopupHook([&](TPopupMenu*, QPoint Point) {
+        SetPopupChoiceForTests([&](TPopupMenu*, QPoint Point) {
             Asked = Point;
             return Item;
         });
@@ -127,7 +128,7 @@ private slots:
         Widget.setGeometry(200, 100, 300, 200);
         Menu.Popup.AttachTo(&Widget);
         QPoint Asked;
-        SetPopupHook([&](TPopupMenu* Popup, QPoint Point) {
+        SetPopupChoiceForTests([&](TPopupMenu* Popup, QPoint Point) {
             if (Popup == &Menu.Popup)
                 Asked = Point;
             return nullptr;

@@ -1,5 +1,5 @@
-#include "PictureFile.h"
-#include "RawPicture.h"
+#include "pictures/PictureFile.h"
+#include "pictures/RawPicture.h"
 
 #include <QtTest>
 #include <cstring>

@@ -1,11 +1,12 @@
-#include "ActionList.h"
-#include "Application.h"
-#include "DragDrop.h"
-#include "Edit.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "MenuItem.h"
-#include "ResourceLoader.h"
+#include "core/Exceptions.h"
+#include "forms/ActionList.h"
+#include "forms/DragDrop.h"
+#include "forms/Form.h"
+#include "forms/MenuItem.h"
+#include "forms/PopupMenu.h"
+#include "resources/ResourceLoader.h"
+#include "widgets/Application.h"
+#include "widgets/Edit.h"
 
 #include <QShortcut>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "Edit.h"
-#include "Form.h"
-#include "Image.h"
-#include "ScrollBox.h"
+#include "forms/Form.h"
+#include "widgets/Edit.h"
+#include "widgets/Image.h"
+#include "widgets/ScrollBox.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>

@@ -1,5 +1,5 @@
-#include "Dialogs.h"
-#include "Style.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Style.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -10,7 +10,7 @@ class TestStyle : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetMessageBoxHook(nullptr); }
+    void cleanup() { SetMessageBoxAnswerForTests(nullptr); }
 
     void trySetStyle_data() {
         QTest::addColumn<QString>("Name");
@@ -30,7 +30,7 @@ private slots:
         QFETCH(bool, Result);
         QFETCH(QString, Box);
         QList<TMessageBoxRecord> Boxes;
-        SetMessageBoxHook([&](const TMessageBoxRecord& Record) {
+        SetMessageBoxAnswerForTests([&](const TMessageBoxRecord& Record) {
             Boxes << Record;
             return mrClose;
         });

@@ -1,4 +1,4 @@
-#include "ValueListEditor.h"
+#include "widgets/ValueListEditor.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "Exceptions.h"
-#include "Form.h"
-#include "MenuItem.h"
-#include "ProgramPath.h"
 #include "TestFiles.h"
+#include "core/Exceptions.h"
+#include "core/ProgramPath.h"
+#include "forms/Form.h"
+#include "forms/MenuItem.h"
 #include "qm32_ini.h"
 
 #include <QFileInfo>
@@ -49,7 +49,7 @@ private:
 void TestCheckStates::init() {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-    OverrideProgramPath(FDir->filePath("vorlex"));
+    SetProgramPathForTests(FDir->filePath("vorlex"));
     FForm = std::make_unique<TForm>(nullptr);
     FForm->SetName("Form1");
     FClicks = 0;
@@ -57,7 +57,7 @@ void TestCheckStates::init() {
 
 void TestCheckStates::cleanup() {
     FForm.reset();
-    OverrideProgramPath(std::nullopt);
+    SetProgramPathForTests(std::nullopt);
 }
 
 TMenuItem* TestCheckStates::AddItem(const QString& Name, bool Checked) {

@@ -1,6 +1,6 @@
-#include "Exceptions.h"
-#include "ProgramPath.h"
 #include "TestFiles.h"
+#include "core/Exceptions.h"
+#include "core/ProgramPath.h"
 #include "qm32_ini.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 class TestProgramPaths : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { OverrideProgramPath(std::nullopt); }
+    void cleanup() { SetProgramPathForTests(std::nullopt); }
     void DerivedTexts_data();
     void DerivedTexts();
     void UnknownProgramPathGivesNoSettingsFile();
@@ -73,14 +73,14 @@ void TestProgramPaths::DerivedTexts() {
     QFETCH(QString, Name);
     QFETCH(QString, IniFile);
 
-    OverrideProgramPath(Program);
+    SetProgramPathForTests(Program);
     QCOMPARE(GetProgramFolder(), Folder);
     QCOMPARE(GetProgramName(), Name);
     QCOMPARE(GetDefaultIniFileName(), IniFile);
 }
 
 void TestProgramPaths::UnknownProgramPathGivesNoSettingsFile() {
-    OverrideProgramPath(QString());
+    SetProgramPathForTests(QString());
     QCOMPARE(GetDefaultIniFileName(), QString());
     // Reads fall back to their default and writes are refused, rather than
     // reaching a ".INI" file in the current folder.
@@ -104,7 +104,7 @@ void TestProgramPaths::ProgramPathIsTheRealPathOfTheRunningProgram() {
 
 void TestProgramPaths::EmptyFileNameUsesTheFileBesideTheProgram() {
     QTemporaryDir Dir;
-    OverrideProgramPath(Dir.filePath("Vorlex.bin"));
+    SetProgramPathForTests(Dir.filePath("Vorlex.bin"));
     QCOMPARE(ReadIniInteger("FONT", "SIZE", 9, ""), 9);
     WriteIniInteger("FONT", "SIZE", 12, "");
     QVERIFY(QFileInfo::exists(Dir.filePath("Vorlex.INI")));

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
 #include "TestFiles.h"
+#include "core/Exceptions.h"
 #include "qm32_ini.h"
 
 #include <QDir>

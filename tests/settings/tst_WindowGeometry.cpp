@@ -1,9 +1,9 @@
-#include "CaptionForm.h"
-#include "Exceptions.h"
-#include "Form.h"
-#include "ProgramPath.h"
-#include "Screen.h"
 #include "TestFiles.h"
+#include "core/Exceptions.h"
+#include "core/ProgramPath.h"
+#include "forms/CaptionForm.h"
+#include "forms/Form.h"
+#include "input/Screen.h"
 #include "qm32_ini.h"
 
 #include <QFileInfo>
@@ -43,16 +43,16 @@ private:
 void TestWindowGeometry::init() {
     FDir = std::make_unique<QTemporaryDir>();
     QVERIFY(FDir->isValid());
-    OverrideProgramPath(FDir->filePath("Vorlex.bin"));
-    OverrideWorkArea(QSize(1920, 1040));
+    SetProgramPathForTests(FDir->filePath("Vorlex.bin"));
+    SetWorkAreaForTests(QSize(1920, 1040));
     FForm = std::make_unique<TForm>(nullptr);
     FForm->SetName("Form1");
 }
 
 void TestWindowGeometry::cleanup() {
     FForm.reset();
-    OverrideWorkArea(std::nullopt);
-    OverrideProgramPath(std::nullopt);
+    SetWorkAreaForTests(std::nullopt);
+    SetProgramPathForTests(std::nullopt);
 }
 
 void TestWindowGeometry::Place(int Left, int Top, int Width, int Height) {
@@ -128,7 +128,7 @@ void TestWindowGeometry::LoadApplies() {
     QFETCH(QString, Stored);
     QFETCH(QRect, Expected);
 
-    OverrideWorkArea(WorkArea);
+    SetWorkAreaForTests(WorkArea);
     Place(Current.x(), Current.y(), Current.width(), Current.height());
     WriteIniString("VORLEX", "form1", Stored, Ini());
     LoadWindowGeometry(FForm.get(), Ini());
@@ -244,7 +244,7 @@ void TestWindowGeometry::MinimizedWindowStoresItsRestoredGeometry() {
 }
 
 void TestWindowGeometry::ClampsUseTheDisplaysWorkArea() {
-    OverrideWorkArea(std::nullopt);
+    SetWorkAreaForTests(std::nullopt);
     const QRect Available = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(!Available.isEmpty());
     QCOMPARE(ScreenWorkAreaWidth(), Available.width());

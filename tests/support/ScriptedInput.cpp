@@ -29,8 +29,8 @@ short TScriptedInput::GetKeyState(int VirtualKey) {
     return Held ? static_cast<short>(-0x8000) : short{0};
 }
 
-void TScriptedInput::SetCapture(TWinControl* Control) {
-    FCaptured = Control;
+void TScriptedInput::SetCapture(QWidget* Widget) {
+    FCaptured = Widget;
     ++FCaptureCount;
 }
 

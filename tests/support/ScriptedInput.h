@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Input.h"
-#include "Types.h"
+#include "core/Types.h"
+#include "input/Input.h"
 
 #include <deque>
 
-class TWinControl;
+class QWidget;
 
 // One state of the pointer and the keys: where the pointer is, which of
 // ssShift, ssCtrl, ssAlt, ssRight and ssMiddle are held, and the left button.
@@ -26,17 +26,16 @@ public:
     void SetState(const TInputStep& Step) { FState = Step; }
     const TInputStep& State() const { return FState; }
     void Queue(const TInputStep& Step) { FSteps.push_back(Step); }
-    int Pending() const { return static_cast<int>(FSteps.size()); }
 
     // Number of waits for input so far.
     int Waits() const { return FWaits; }
-    // The control that holds the capture; nullptr when none does.
-    TWinControl* Captured() const { return FCaptured; }
+    // The widget that holds the capture; nullptr when none does.
+    QWidget* Captured() const { return FCaptured; }
     int CaptureCount() const { return FCaptureCount; }
 
     QPoint GetCursorPos() override { return FState.Pos; }
     short GetKeyState(int VirtualKey) override;
-    void SetCapture(TWinControl* Control) override;
+    void SetCapture(QWidget* Widget) override;
     void ReleaseCapture() override { FCaptured = nullptr; }
     void ProcessMessages() override;
     void WaitForInput(int Milliseconds) override;
@@ -45,6 +44,18 @@ private:
     TInputStep FState;
     std::deque<TInputStep> FSteps;
     int FWaits = 0;
-    TWinControl* FCaptured = nullptr;
+    QWidget* FCaptured = nullptr;
     int FCaptureCount = 0;
+};
+
+// Puts an input in force for the life of the object.
+class TInputOverride {
+public:
+    explicit TInputOverride(TInput& AInput) : FPrevious(SetInputForTests(&AInput)) {}
+    ~TInputOverride() { SetInputForTests(FPrevious); }
+    TInputOverride(const TInputOverride&) = delete;
+    TInputOverride& operator=(const TInputOverride&) = delete;
+
+private:
+    TInput* FPrevious;
 };

@@ -1,0 +1,31 @@
+#include "Program.h"
+
+#include "Startup.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "core/CommandLine.h"
+#include "widgets/Application.h"
+#include "widgets/Style.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int RunProgram(int argc, char* argv[], void (*BeforeRun)(QWidget* MainWindow)) {
+    KeepProcessArguments(argc, argv);
+    QApplication QtApplication(argc, argv);
+    InstallFrenchTranslations();
+    RegisterTahoma();
+    RegisterAppComponentClasses();
+
+    TApplication VclApplication;
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    TrySetStyle(QStringLiteral("Light"), true);
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+    Form1->Widget()->setWindowIcon(ProgramIcon());
+    if (BeforeRun != nullptr)
+        BeforeRun(Form1->Widget());
+    Application->Run();
+    return 0;
+}

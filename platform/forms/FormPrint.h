@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TForm;
+
+// Prints the form's client area on the current printer as one page.
+void PrintForm(TForm* Form);
+// While set to a file name, PrintForm writes its page to that PDF file
+// instead of the printer; an empty name restores the printer.
+void SetPrintOutputFileForTests(const QString& FileName);
+// While set, PrintForm first hands the form to Observer, so that tests can
+// look at the window as it is printed.
+void SetPrintObserverForTests(std::function<void(TForm*)> Observer);
