@@ -1,7 +1,7 @@
 #include "Startup.h"
 
 #include "MRControl_32.h"
-#include "resources/ResourceLoader.h"
+#include "resources/ComponentRegistry.h"
 
 #include <QApplication>
 #include <QFile>

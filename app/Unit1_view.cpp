@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "Fields.h"
-#include "input/Input.h"
+#include "input/CurrentInput.h"
 #include "qm32_ini.h"
 #include "widgets/Application.h"
 #include "widgets/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "MRControl_32.h"
 
 #include "input/AppCursor.h"
-#include "input/Input.h"
+#include "input/CurrentInput.h"
 #include "widgets/Control.h"
 
 namespace {

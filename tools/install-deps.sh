@@ -9,7 +9,7 @@ PACKAGES=(
     libwmf-dev libemf2svg-dev fonts-wine
     libwmf-0.2-7 libwmflite-0.2-7 libemf2svg1
     xvfb xdotool x11-utils openbox imagemagick
-    cups cups-client printer-driver-cups-pdf poppler-utils time
+    cups cups-client printer-driver-cups-pdf poppler-utils time python3
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "forms/Form.h"
 #include "forms/MenuItem.h"
 #include "forms/PopupMenu.h"
+#include "resources/ComponentRegistry.h"
 #include "resources/ResourceLoader.h"
 #include "widgets/Application.h"
 #include "widgets/Edit.h"

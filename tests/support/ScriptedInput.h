@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "input/Input.h"
+#include "input/CurrentInput.h"
 
 #include <deque>
 
