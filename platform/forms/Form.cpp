@@ -12,15 +12,6 @@ TForm::TForm(TComponent* AOwner, QWidget* AWindow, QWidget* AClient)
 
 TForm::~TForm() = default;
 
-QSize TForm::NonClientSize() const {
-    const QRect Frame = Widget()->frameGeometry();
-    const QRect Inner = Widget()->geometry();
-    QSize Extra(Frame.width() - Inner.width(), Frame.height() - Inner.height());
-    if (FClient != Widget())
-        Extra += Widget()->size() - FClient->size();
-    return Extra;
-}
-
 QRect TForm::OuterBounds() const {
     const QRect Frame = Widget()->frameGeometry();
     // Minimized from the maximized state, the window still holds the

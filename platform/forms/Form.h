@@ -49,8 +49,6 @@ protected:
     // The client area may sit below a caption row of the window's own.
     QPoint ClientOffset() const override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    // Extra outer size around the client area (caption row, frame).
-    virtual QSize NonClientSize() const;
     // Runs after the form changes its window's size, so that a window
     // laying out its client area itself does so at once, also while hidden.
     virtual void WindowResized() {}

@@ -8,9 +8,9 @@
 
 namespace {
 
-// A line edit drawing the design's flat one-pixel frame itself, so that the
-// client area starts exactly one pixel in, and selecting its text when
-// entered from the keyboard.
+// A line edit drawing a flat one-pixel frame itself, so that the client area
+// starts exactly one pixel in, and selecting its text when entered from the
+// keyboard.
 class TLineEditWidget : public QLineEdit {
 public:
     bool Framed = true;
@@ -112,6 +112,7 @@ void TEdit::UpdateLook() {
     Line->setTextMargins(Margin, Margin, Margin, Margin);
     Line->update();
     if (Framed)
+        // A framed box is one line of its font high plus 6 pixels.
         SetHeight(Font().CharHeight() + 6);
 }
 

@@ -53,9 +53,8 @@ QFont TFont::ToQFont() const {
 }
 
 int TFont::CharHeight() const {
-    // The windowing system of the design measures a line from the OS/2
-    // table's Windows ascent and descent, which fonts often set apart from
-    // the metrics Qt reports.
+    // A line is measured from the OS/2 table's Windows ascent and descent,
+    // which fonts often set apart from the metrics Qt reports.
     const QFont Font = ToQFont();
     const QRawFont Raw = QRawFont::fromFont(Font);
     const QByteArray Os2 = Raw.fontTable("OS/2");

@@ -26,8 +26,7 @@ public:
 
     QFont ToQFont() const;
     // Height in pixels of a line of text (ascent plus descent) as the
-    // font's own data gives it for the windowing system; an edit box with a
-    // frame is this high plus 6.
+    // font's own data gives it for the windowing system.
     int CharHeight() const;
 
     // Runs after every change, so that the owning control follows it.

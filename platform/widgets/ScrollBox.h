@@ -6,10 +6,9 @@
 
 class QScrollBar;
 
-// A vertically scrolling container. Like the design's scroll box it scrolls
-// by moving its child controls, so their Top is measured from the top of
-// the visible part. The scrollable height is the larger of the visible
-// height and the lowest bottom edge among the children that are not aligned
+// A vertically scrolling container. It scrolls by moving its child
+// controls, so their Top is measured from the top of the visible part. The scrollable height is the
+// larger of the visible height and the lowest bottom edge among the children that are not aligned
 // to the area. It fills its parent's client area.
 class TScrollBox : public TWinControl {
     Q_OBJECT

@@ -299,7 +299,7 @@ void TstView::drop() {
     else
         QVERIFY2(Session.Boxes.first().Text.contains(Error),
                  qPrintable(Session.Boxes.first().Text));
-    // The path is taken before the load, as the design has it.
+    // The path is taken before the load, so a failed load keeps it.
     QCOMPARE(ImagePath, Paths.first());
 }
 

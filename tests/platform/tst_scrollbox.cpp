@@ -38,7 +38,7 @@ class TestScrollBox : public QObject {
         }
     };
 
-    // The design's thirteen fields.
+    // The thirteen fields of the main window, as its resource places them.
     static std::vector<TField> DesignLayout() {
         return {{162, 437, 303, 22}, {226, 460, 415, 22}, {235, 486, 158, 22}, {122, 508, 175, 22},
                 {21, 582, 157, 22},  {21, 643, 157, 22},  {184, 582, 209, 83}, {162, 789, 255, 22},
