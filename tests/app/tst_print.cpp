@@ -1,4 +1,4 @@
-#include "../platform/PdfProbe.h"
+#include "PdfProbe.h"
 #include "VoucherSession.h"
 #include "forms/FormPrint.h"
 #include "printing/PrinterList.h"
