@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QIcon>
 #include <QtTest>
 
 // What the program sets up before its first window.
@@ -26,6 +27,14 @@ private slots:
         QFont Bold(QStringLiteral("Tahoma"), 10, QFont::Bold);
         QCOMPARE(QFontInfo(Bold).family(), QStringLiteral("Tahoma"));
         QVERIFY(QFontDatabase::styles(QStringLiteral("Tahoma")).contains(QStringLiteral("Bold")));
+    }
+
+    // The caption row draws the icon at 16 pixels, the window manager may
+    // ask for 32.
+    void programIconHasBothSizes() {
+        const QIcon Icon = ProgramIcon();
+        QCOMPARE(Icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(16, 16)}));
+        QVERIFY(!Icon.pixmap(16, 16).toImage().isNull());
     }
 };
 
