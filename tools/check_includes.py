@@ -62,6 +62,10 @@ def reachable(layer):
 
 def sources(root):
     found = []
+    platform = os.path.join(root, "platform")
+    if os.path.isdir(platform):
+        found += [os.path.join("platform", name) for name in os.listdir(platform)
+                  if name.endswith((".h", ".cpp"))]
     for top in LAYERS:
         base = os.path.join(root, top)
         for folder, dirs, files in os.walk(base):
@@ -127,6 +131,9 @@ def check(root):
         with open(os.path.join(root, path), encoding="utf-8") as f:
             text = f.read()
         source_layer = layer_of(path)
+        if source_layer is None:
+            faults.append(f"{path}: lies in no area of the platform layer")
+            continue
         allowed = reachable(source_layer)
         for target in INCLUDE.findall(text):
             if target.endswith(".moc"):
@@ -171,6 +178,7 @@ def self_test():
         "platform/input/I.cpp": '#include "printing/P.h"\n',
         "platform/printing/P.h": "",
     })
+    outside = tree({"platform/Loose.cpp": ""})
     cycle = tree({
         "platform/widgets/A.h": "",
         "platform/widgets/A.cpp": '#include "widgets/B.h"\n',
@@ -182,6 +190,7 @@ def self_test():
         "upward include found": any("core may not use" in f for f in check(upward)),
         "sideways include found": any("platform/input may not use" in f for f in check(sideways)),
         "cycle through sources found": any("cycle" in f for f in check(cycle)),
+        "file outside the areas found": any("no area" in f for f in check(outside)),
     }
     for name, passed in results.items():
         print(("PASS " if passed else "FAIL ") + name)
