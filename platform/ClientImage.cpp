@@ -41,14 +41,13 @@ public:
             FEdit->setCursor(FCursor);
         else
             FEdit->unsetCursor();
-        if (FSelLength > 0) {
-            // The caret goes back to the end of the selection it was at.
-            if (FPosition == FSelStart)
-                FEdit->setSelection(FSelStart + FSelLength, -FSelLength);
-            else
-                FEdit->setSelection(FSelStart, FSelLength);
-        }
-        FEdit->setCursorPosition(FPosition);
+        // The caret goes back to the end of the selection it was at.
+        if (FSelLength == 0)
+            FEdit->setCursorPosition(FPosition);
+        else if (FPosition == FSelStart)
+            FEdit->setSelection(FSelStart + FSelLength, -FSelLength);
+        else
+            FEdit->setSelection(FSelStart, FSelLength);
     }
 
 private:
