@@ -37,7 +37,8 @@ bool DestinationOptions(const char* Queue, const char* Instance, TOptions& Optio
 }
 
 bool Refused(const char* Step) {
-    qWarning("Travail d'impression refusé (%s) : %s", Step, cupsLastErrorString());
+    qWarning("Travail d'impression refusé (%s) : %s, %s", Step, ippErrorString(cupsLastError()),
+             cupsLastErrorString());
     return false;
 }
 

@@ -34,17 +34,6 @@ window_height() {
     echo "$HEIGHT"
 }
 
-# Ctrl+P in the voucher window, OK in the confirmation.
-print_voucher() {
-    xdotool windowactivate --sync "$1" key ctrl+p
-    confirm=$(e2e_wait_window Confirmer)
-    xdotool windowactivate --sync "$confirm" key Return
-}
-
-jobs_in_queue() {
-    lpstat -h "$CUPS_SERVER" -W "$1" -o "$CUPS_QUEUE" | wc -l
-}
-
 E2E_SCREEN=1280x1200 e2e_start_x
 e2e_start_wm
 cups_start || e2e_fail "no private CUPS scheduler"
@@ -75,7 +64,9 @@ import -window root -crop "816x1081+$win_x+$((win_y + 30))" +repage "$E2E_TMP/sc
 toggle_height
 e2e_expect_eq "$(window_height "$window")" "$start_height" "double-click folds it back"
 
-print_voucher "$window"
+xdotool windowactivate --sync "$window" key ctrl+p
+confirm=$(e2e_wait_window Confirmer)
+xdotool windowactivate --sync "$confirm" key Return
 e2e_wait_exit "$E2E_APP_PID" 30 || e2e_fail "vorlex failed while printing"
 
 pdf=$(cups_wait_pdf 60) || {
@@ -113,6 +104,17 @@ e2e_expect_eq "$(grep -i '^Form1=' "$prog/vorlex.INI" | cut -d: -f4)" "$start_he
 e2e_expect_eq "$(grep -i '^chk_encadrer=' "$prog/vorlex.INI")" "chk_encadrer=0" \
     "the unticked option is saved"
 
+# Ctrl+P in the voucher window, OK in the confirmation.
+print_voucher() {
+    xdotool windowactivate --sync "$1" key ctrl+p
+    confirm=$(e2e_wait_window Confirmer)
+    xdotool windowactivate --sync "$confirm" key Return
+}
+
+jobs_in_queue() {
+    lpstat -h "$CUPS_SERVER" -W "$1" -o "$CUPS_QUEUE" | wc -l
+}
+
 # --- A queue refusing jobs: the error, no page, and the program goes on with
 # its window as before the print.
 cupsreject -h "$CUPS_SERVER" "$CUPS_QUEUE"
@@ -124,7 +126,7 @@ e2e_run "$prog/vorlex" "$values"
 window=$(e2e_wait_window "$title")
 print_voucher "$window"
 error=$(e2e_wait_window Erreur)
-grep -q 'not accepting jobs' "$E2E_APP_ERR" || e2e_fail "the refusal does not come from the scheduler"
+grep -q 'server-error-not-accepting-jobs' "$E2E_APP_ERR" || e2e_fail "the refusal does not come from the scheduler"
 xdotool windowactivate --sync "$error" key Return
 e2e_wait_for "the error box to close" 20 bash -c "! xdotool search --onlyvisible --name '^Erreur\$'"
 e2e_expect_eq "$(kill -0 "$E2E_APP_PID" 2>/dev/null && echo running)" running \
