@@ -98,7 +98,9 @@ void TstFormPrintCups::initTestCase() {
     FServer = qgetenv("CUPS_SERVER");
 }
 
+// The queue idle, its output folder empty.
 void TstFormPrintCups::init() {
+    QTRY_COMPARE_WITH_TIMEOUT(Jobs(QStringLiteral("not-completed")), 0, 60000);
     for (const QString& Name : PdfFiles(FOut))
         QVERIFY(FOut.remove(Name));
 }
