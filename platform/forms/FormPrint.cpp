@@ -2,14 +2,14 @@
 
 #include "core/Exceptions.h"
 #include "forms/Form.h"
+#include "printing/CupsJob.h"
+#include "printing/PrintPage.h"
 #include "printing/PrinterList.h"
+#include "widgets/ClientImage.h"
 
-#include <QPainter>
-#include <QPixmap>
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <memory>
 
 namespace {
 
@@ -23,43 +23,40 @@ std::function<void(TForm*)>& PrintObserver() {
     return Observer;
 }
 
-// The client area as shown: the background colour first, then the widgets
-// at one image pixel per screen pixel.
-QPixmap ClientImage(TForm* Form) {
-    QWidget* Client = Form->ClientWidget();
-    QPixmap Image(Client->size());
-    Image.fill(Client->palette().color(Client->backgroundRole()));
-    QPainter Painter(&Image);
-    Painter.drawPixmap(QRect(QPoint(0, 0), Client->size()), Client->grab());
-    return Image;
-}
+struct TPaper {
+    QPageLayout Layout;
+    int Resolution;
+};
 
-std::unique_ptr<QPrinter> OpenPrinter() {
-    if (!PrintOutputFile().isEmpty()) {
-        auto Printer = std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution);
-        Printer->setOutputFormat(QPrinter::PdfFormat);
-        Printer->setOutputFileName(PrintOutputFile());
-        return Printer;
-    }
-    // A QPrinter without a printer behind it silently writes a PDF file
-    // instead: insist on the named printer.
-    const QPrinterInfo Info = QPrinterInfo::printerInfo(CurrentPrinterName());
+// The current printer's paper: its default page size, no margins beyond
+// its own unprintable border (Qt's default ones would push a full-width
+// form off the page).
+TPaper PrinterPaper(const QString& Name) {
+    const QPrinterInfo Info = QPrinterInfo::printerInfo(Name);
+    // The queue was there when the print was confirmed: it is gone with
+    // its scheduler, and takes no job.
     if (Info.isNull())
+        throw EPrinter(QStringLiteral("L'imprimante n'imprime pas actuellement"));
+    QPrinter Printer(Info, QPrinter::HighResolution);
+    if (!Printer.isValid() || Printer.outputFormat() != QPrinter::NativeFormat)
         throw EPrinter(QStringLiteral("Imprimante sélectionnée non valide"));
-    auto Printer = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
-    if (!Printer->isValid() || Printer->outputFormat() != QPrinter::NativeFormat)
-        throw EPrinter(QStringLiteral("Imprimante sélectionnée non valide"));
-    return Printer;
-}
-
-// Qt's default margins would push a full-width form off the page; with none
-// asked for, the page keeps only the printer's own unprintable border.
-void UsePrintableArea(QPrinter& Printer) {
     Printer.setFullPage(false);
     if (!Printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point)) {
         const QPageLayout Layout = Printer.pageLayout();
         Printer.setPageMargins(Layout.minimumMargins(), Layout.units());
     }
+    return {Printer.pageLayout(), Printer.resolution()};
+}
+
+// What tests print to a file: A4 without margins, as a PDF writer's own.
+TPaper FilePaper() {
+    return {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 1200};
+}
+
+void WriteFile(const QString& FileName, const QByteArray& Pdf) {
+    QFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly) || File.write(Pdf) != Pdf.size() || !File.flush())
+        throw EPrinter(QStringLiteral("Imprimante sélectionnée non valide"));
 }
 
 } // namespace
@@ -75,21 +72,16 @@ void SetPrintObserverForTests(std::function<void(TForm*)> Observer) {
 void PrintForm(TForm* Form) {
     if (PrintObserver())
         PrintObserver()(Form);
-    const QPixmap Image = ClientImage(Form);
-    std::unique_ptr<QPrinter> Printer = OpenPrinter();
-    Printer->setDocName(QString());
-    Printer->setCopyCount(1);
-    UsePrintableArea(*Printer);
+    const QPixmap Image = ClientImage(Form->ClientWidget());
+    const bool ToFile = !PrintOutputFile().isEmpty();
+    const QString Printer = ToFile ? QString() : CurrentPrinterName();
+    const TPaper Paper = ToFile ? FilePaper() : PrinterPaper(Printer);
 
-    QPainter Painter;
-    if (!Painter.begin(Printer.get()))
+    const QByteArray Pdf = PrintPage(Image, Form->PixelsPerInch(), Paper.Layout, Paper.Resolution);
+    if (Pdf.isEmpty())
         throw EPrinter(QStringLiteral("Imprimante sélectionnée non valide"));
-    const qreal ScaleX = qreal(Printer->logicalDpiX()) / Form->PixelsPerInch();
-    const qreal ScaleY = qreal(Printer->logicalDpiY()) / Form->PixelsPerInch();
-    Painter.drawPixmap(QRectF(0, 0, Image.width() * ScaleX, Image.height() * ScaleY), Image,
-                       QRectF(Image.rect()));
-    const bool Ended = Painter.end();
-    const QPrinter::PrinterState State = Printer->printerState();
-    if (!Ended || State == QPrinter::Error || State == QPrinter::Aborted)
+    if (ToFile)
+        WriteFile(PrintOutputFile(), Pdf);
+    else if (!SubmitPdfJob(Printer, Pdf, Paper.Layout.pageSize().key()))
         throw EPrinter(QStringLiteral("L'imprimante n'imprime pas actuellement"));
 }

@@ -5,7 +5,10 @@
 
 class TForm;
 
-// Prints the form's client area on the current printer as one page.
+// Prints the form's client area on the current printer as one page, with
+// no caret or selection highlight. Raises EPrinter "Imprimante sélectionnée
+// non valide" when the page cannot be drawn, and "L'imprimante n'imprime pas
+// actuellement" when the printer's scheduler does not take the job.
 void PrintForm(TForm* Form);
 // While set to a file name, PrintForm writes its page to that PDF file
 // instead of the printer; an empty name restores the printer.

@@ -60,6 +60,7 @@ Q_DECLARE_METATYPE(TLogEntry)
 class TstPrint : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void cancelChangesNothing();
@@ -74,12 +75,18 @@ private slots:
     void windowAsPrintedAndAfter_data();
     void windowAsPrintedAndAfter();
     void pageIsTheClientArea();
+    void failedPrintRestoresTheWindow_data();
     void failedPrintRestoresTheWindow();
 
 private:
     QTemporaryDir FOut;
     QString FPdf;
 };
+
+void TstPrint::initTestCase() {
+    // No scheduler behind the printers: a job sent to one is not taken.
+    qputenv("CUPS_SERVER", FOut.filePath(QStringLiteral("no-scheduler.sock")).toLocal8Bit());
+}
 
 void TstPrint::init() {
     ResetPrintersForTests();
@@ -353,20 +360,32 @@ void TstPrint::pageIsTheClientArea() {
              "the page differs from the window");
 }
 
+void TstPrint::failedPrintRestoresTheWindow_data() {
+    QTest::addColumn<bool>("ToPrinter");
+    QTest::addColumn<QString>("Message");
+    QTest::newRow("page cannot be drawn")
+        << false << QStringLiteral("Imprimante sélectionnée non valide");
+    QTest::newRow("job not taken")
+        << true << QStringLiteral("L'imprimante n'imprime pas actuellement");
+}
+
 void TstPrint::failedPrintRestoresTheWindow() {
+    QFETCH(bool, ToPrinter);
+    QFETCH(QString, Message);
     TVoucherSession Session;
-    SetPrintOutputFileForTests(FOut.filePath(QStringLiteral("missing/page.pdf")));
+    SetPrintOutputFileForTests(ToPrinter ? QString()
+                                         : FOut.filePath(QStringLiteral("missing/page.pdf")));
     const int Height = Form1->Height();
 
     Session.Run([] { Form1->ImprimerExecute(nullptr); });
 
     QCOMPARE(Session.BoxesOf(mtError).size(), 1);
-    QCOMPARE(Session.BoxesOf(mtError).first().Text,
-             QStringLiteral("Imprimante sélectionnée non valide"));
+    QCOMPARE(Session.BoxesOf(mtError).first().Text, Message);
     // The log entry is written before the print starts.
     QVERIFY(QFile::exists(Session.FilePath(QStringLiteral("vorlex.log"))));
     QCOMPARE(Frames(), AllFrames(bsSingle));
     QCOMPARE(Form1->Height(), Height);
+    QVERIFY(Form1->Visible());
     QVERIFY(!Session.App().Terminated());
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Prints the voucher on a private CUPS scheduler's cups-pdf queue and checks
-# the page against the screen, the print log and the saved geometry; then,
-# with no printer at all, checks that Ctrl+P shows the error and the program
-# goes on.
+# the page against the screen, the print log and the saved geometry; then
+# that a queue refusing jobs gives the error and the program goes on, that a
+# stopped queue holds the job and the program ends; then, with no printer at
+# all, checks that Ctrl+P shows the error and the program goes on.
 # Usage: print.sh PATH_TO_VORLEX
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/cups.sh"
@@ -102,6 +103,56 @@ e2e_expect_eq "$(grep -i '^Form1=' "$prog/vorlex.INI" | cut -d: -f4)" "$start_he
     "height saved is the one from before the print"
 e2e_expect_eq "$(grep -i '^chk_encadrer=' "$prog/vorlex.INI")" "chk_encadrer=0" \
     "the unticked option is saved"
+
+# Ctrl+P in the voucher window, OK in the confirmation.
+print_voucher() {
+    xdotool windowactivate --sync "$1" key ctrl+p
+    confirm=$(e2e_wait_window Confirmer)
+    xdotool windowactivate --sync "$confirm" key Return
+}
+
+jobs_in_queue() {
+    lpstat -h "$CUPS_SERVER" -W "$1" -o "$CUPS_QUEUE" | wc -l
+}
+
+# --- A queue refusing jobs: the error, no page, and the program goes on with
+# its window as before the print.
+cupsreject -h "$CUPS_SERVER" "$CUPS_QUEUE"
+rm -f "$CUPS_PDF_OUT"/*.pdf
+jobs_before=$(jobs_in_queue all)
+prog=$E2E_TMP/run-refused
+install_vorlex "$prog"
+e2e_run "$prog/vorlex" "$values"
+window=$(e2e_wait_window "$title")
+print_voucher "$window"
+error=$(e2e_wait_window Erreur)
+grep -q 'server-error-not-accepting-jobs' "$E2E_APP_ERR" || e2e_fail "the refusal does not come from the scheduler"
+xdotool windowactivate --sync "$error" key Return
+e2e_wait_for "the error box to close" 20 bash -c "! xdotool search --onlyvisible --name '^Erreur\$'"
+e2e_expect_eq "$(kill -0 "$E2E_APP_PID" 2>/dev/null && echo running)" running \
+    "vorlex goes on after a refused job"
+e2e_expect_eq "$(xdotool search --onlyvisible --name "^$title\$" | wc -l)" 1 "the window stays open"
+e2e_expect_eq "$(window_height "$window")" "$start_height" "the window's height is restored"
+e2e_expect_eq "$(jobs_in_queue all)" "$jobs_before" "no job in the refusing queue"
+e2e_expect_eq "$(ls "$CUPS_PDF_OUT"/*.pdf 2>/dev/null | wc -l)" 0 "no PDF from the refusing queue"
+e2e_expect_eq "$(grep -cF 'DUPONT Jean (01/02/1940)=VAXIGRIP' "$prog/vorlex.log")" 1 \
+    "the log entry is written before the print"
+kill "$E2E_APP_PID"
+e2e_wait_exit "$E2E_APP_PID" 20 || true
+cupsaccept -h "$CUPS_SERVER" "$CUPS_QUEUE"
+
+# --- A stopped queue takes the job and holds it: the program ends normally.
+cupsdisable -h "$CUPS_SERVER" "$CUPS_QUEUE"
+prog=$E2E_TMP/run-stopped
+install_vorlex "$prog"
+e2e_run "$prog/vorlex" "$values"
+window=$(e2e_wait_window "$title")
+print_voucher "$window"
+e2e_wait_exit "$E2E_APP_PID" 30 || e2e_fail "vorlex failed printing on a stopped queue"
+e2e_expect_eq "$(jobs_in_queue not-completed)" 1 "the stopped queue holds the job"
+e2e_expect_eq "$(ls "$CUPS_PDF_OUT"/*.pdf 2>/dev/null | wc -l)" 0 "no PDF while the queue is stopped"
+cancel -h "$CUPS_SERVER" -a "$CUPS_QUEUE"
+cupsenable -h "$CUPS_SERVER" "$CUPS_QUEUE"
 
 # --- No default printer: the error, no confirmation, and the program goes on.
 cups_stop

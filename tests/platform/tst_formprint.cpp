@@ -2,7 +2,14 @@
 #include "core/Exceptions.h"
 #include "forms/Form.h"
 #include "forms/FormPrint.h"
+#include "printing/PrintPage.h"
+#include "widgets/ClientImage.h"
+#include "widgets/Edit.h"
 
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -58,6 +65,9 @@ private slots:
     void pageShowsTheClientAreaAtScreenSize_data();
     void pageShowsTheClientAreaAtScreenSize();
     void unopenableOutputIsAnInvalidPrinter();
+    void noCaretNorSelectionOnThePage();
+    void pageIsCutAtThePrintableArea_data();
+    void pageIsCutAtThePrintableArea();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -136,6 +146,156 @@ void TstFormPrint::unopenableOutputIsAnInvalidPrinter() {
     } catch (const EPrinter& E) {
         QCOMPARE(E.Message(), QStringLiteral("Imprimante sélectionnée non valide"));
     }
+}
+
+namespace {
+
+struct TEditState {
+    int SelLength;
+    int Position;
+    bool Focused;
+    bool ReadOnly;
+    bool CustomCursor;
+    Qt::CursorShape Cursor;
+    bool operator==(const TEditState& Other) const {
+        return SelLength == Other.SelLength && Position == Other.Position &&
+               Focused == Other.Focused && ReadOnly == Other.ReadOnly &&
+               CustomCursor == Other.CustomCursor && Cursor == Other.Cursor;
+    }
+};
+
+TEditState StateOf(TCustomEdit* Edit) {
+    QWidget* Widget = Edit->Widget();
+    int Position = 0;
+    bool ReadOnly = false;
+    if (auto* Line = qobject_cast<QLineEdit*>(Widget)) {
+        Position = Line->cursorPosition();
+        ReadOnly = Line->isReadOnly();
+    } else {
+        auto* Memo = qobject_cast<QPlainTextEdit*>(Widget);
+        Position = Memo->textCursor().position();
+        ReadOnly = Memo->isReadOnly() || Memo->cursorWidth() == 0;
+    }
+    return {Edit->SelLength(),
+            Position,
+            Widget->hasFocus(),
+            ReadOnly,
+            Widget->testAttribute(Qt::WA_SetCursor),
+            Widget->cursor().shape()};
+}
+
+QImage Rgb(const QPixmap& Pixmap) {
+    return Pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// A field with selected text and a field with the caret print as fields
+// with neither, pixel for pixel, and stay as they were.
+void TstFormPrint::noCaretNorSelectionOnThePage() {
+    auto* Window = Filled(nullptr, QRect(0, 0, 420, 200), Qt::white);
+    TForm Form(nullptr, Window);
+    auto* Selected = new TEdit(&Form);
+    auto* Memo = new TMemo(&Form);
+    auto* Focused = new TEdit(&Form);
+    auto* Backwards = new TEdit(&Form);
+    const QList<TCustomEdit*> Fields{Selected, Memo, Focused, Backwards};
+    const QStringList Texts{QStringLiteral("DUPONT Jean"), QStringLiteral("Ligne une\nLigne deux"),
+                            QStringLiteral("1 40 02 75 123 456 78"), QStringLiteral("VAXIGRIP")};
+    for (int I = 0; I < Fields.size(); ++I) {
+        Fields[I]->SetParent(&Form);
+        Fields[I]->SetBounds(10, 10 + I * 45, 250, I == 1 ? 40 : 20);
+        Fields[I]->SetText(Texts[I]);
+    }
+    Selected->SetCursor(crSizeNS);
+    // Where nothing has a caret nor a frame: the focus for the reference.
+    auto* Elsewhere = new QWidget(Window);
+    Elsewhere->setGeometry(400, 180, 10, 10);
+    Elsewhere->setFocusPolicy(Qt::StrongFocus);
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window));
+    // An edit box that loses the focus drops its selection: select in
+    // boxes that do not have it.
+    Elsewhere->setFocus();
+    Selected->SetSelLength(6);
+    Memo->SetSelLength(12);
+    static_cast<QLineEdit*>(Backwards->Widget())->setSelection(8, -5);
+    Focused->SetFocus();
+    Focused->SetSelLength(0);
+    QList<TEditState> Before;
+    for (TCustomEdit* Field : Fields)
+        Before << StateOf(Field);
+    const QImage Shown = Rgb(Window->grab());
+
+    const QImage Printed = Rgb(ClientImage(Window));
+    const QString Pdf = FDir->filePath(QStringLiteral("page.pdf"));
+    SetPrintOutputFileForTests(Pdf);
+    PrintForm(&Form);
+
+    for (int I = 0; I < Fields.size(); ++I)
+        QVERIFY2(StateOf(Fields[I]) == Before[I], qPrintable(Texts[I]));
+    QCOMPARE(static_cast<QLineEdit*>(Backwards->Widget())->selectionStart(), 3);
+
+    for (TCustomEdit* Field : Fields)
+        Field->SetSelLength(0);
+    Elsewhere->setFocus();
+    const QImage Plain = Rgb(Window->grab());
+    // Each field showed its highlight or caret on the screen.
+    for (int I = 0; I < Fields.size(); ++I) {
+        const QRect Box = Fields[I]->Widget()->geometry();
+        QVERIFY2(Shown.copy(Box) != Plain.copy(Box), qPrintable(Texts[I]));
+    }
+    QVERIFY2(Printed == Plain, "the printed image differs from the plain screen");
+    const QImage Page = PdfProbe::RenderFirstPage(Pdf);
+    QVERIFY(!Page.isNull());
+    QCOMPARE(PdfProbe::DifferentPixels(Plain, Page, Plain.rect()), 0);
+}
+
+void TstFormPrint::pageIsCutAtThePrintableArea_data() {
+    QTest::addColumn<QMarginsF>("Margins");
+    QTest::addColumn<QSize>("ImageSize");
+    QTest::addColumn<int>("Resolution");
+    // In points: 36 pt are 48 pixels at 96 pixels per inch.
+    const QMarginsF Margins(36, 54, 72, 90);
+    QTest::newRow("no margins: cut at the page's edge") << QMarginsF() << QSize(900, 1200) << 1200;
+    QTest::newRow("margins cut the picture") << Margins << QSize(900, 1200) << 1200;
+    QTest::newRow("printer resolution changes nothing") << Margins << QSize(900, 1200) << 300;
+    QTest::newRow("smaller picture keeps its size") << Margins << QSize(300, 200) << 600;
+}
+
+void TstFormPrint::pageIsCutAtThePrintableArea() {
+    QFETCH(QMarginsF, Margins);
+    QFETCH(QSize, ImageSize);
+    QFETCH(int, Resolution);
+    QPixmap Image(ImageSize);
+    Image.fill(Qt::black);
+    const QPageLayout Layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, Margins,
+                             QPageLayout::Point);
+
+    const QByteArray Bytes = PrintPage(Image, 96, Layout, Resolution);
+
+    QVERIFY(!Bytes.isEmpty());
+    const QString Pdf = FDir->filePath(QStringLiteral("cut.pdf"));
+    QFile File(Pdf);
+    QVERIFY(File.open(QIODevice::WriteOnly) && File.write(Bytes) == Bytes.size());
+    File.close();
+    QCOMPARE(PdfProbe::PageCount(Pdf), 1);
+    const QImage Page = PdfProbe::RenderFirstPage(Pdf);
+    QCOMPARE(Page.size(), QSize(794, 1123));
+    const QRect Printable = Layout.paintRectPixels(96);
+    const QRect Ink = QRect(Printable.topLeft(), ImageSize).intersected(Printable);
+    // Edges may blur by a pixel.
+    const QRect Inside = Ink.adjusted(2, 2, -2, -2);
+    const QRect Near = Ink.adjusted(-2, -2, 2, 2);
+    for (int Y = 0; Y < Page.height(); Y += 3)
+        for (int X = 0; X < Page.width(); X += 3) {
+            const int Grey = qGray(Page.pixel(X, Y));
+            if (Inside.contains(X, Y))
+                QVERIFY2(Grey < 32, qPrintable(QStringLiteral("no ink at %1,%2").arg(X).arg(Y)));
+            else if (!Near.contains(X, Y))
+                QVERIFY2(Grey > 223, qPrintable(QStringLiteral("ink at %1,%2").arg(X).arg(Y)));
+        }
 }
 
 QTEST_MAIN(TstFormPrint)
