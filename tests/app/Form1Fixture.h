@@ -52,6 +52,13 @@ public:
         return Form1;
     }
 
+    // Ends the program without closing its window, and starts it again.
+    TForm1* Restart() {
+        FApplication.reset();
+        Form1 = nullptr;
+        return Start();
+    }
+
     QString Folder() const { return FDir.path() + QLatin1Char('/'); }
     QString IniPath() const { return FDir.filePath(QStringLiteral("vorlex.INI")); }
 

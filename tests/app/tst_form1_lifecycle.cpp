@@ -337,19 +337,39 @@ private slots:
         QCOMPARE(F->ReadIni()["edit_med2"]["TOP"], QStringLiteral("946"));
     }
 
-    void saveWhileScrolledStoresTheVisibleTops() {
+    void aCloseWhileScrolledMovesNothingAtTheNextStart() {
         TForm1* Form = F->Start();
         Form->Show();
+        Form->Rinitiliser1->Click();
         Form->ScrollBox1->SetScrollPosition(100);
-        QCOMPARE(Form->edit_matricule->Top(), 337);
+        QCOMPARE(Form->edit_matricule->Top(), 82 - 100);
+        // The reset while scrolled stacks the fields at the top of the view.
+        Form->Rinitiliser1->Click();
+        QCOMPARE(Form->edit_matricule->Top(), 82);
+        QCOMPARE(Form->Edit_DATE2->Top(), 402);
+        QCOMPARE(Form->edit_med->Top(), 582 - 100);
         Form->SaveEDIT1->Click();
-        const TForm1Fixture::TIniContent Ini = F->ReadIni();
-        for (const TFieldDesign& Design : FieldDesigns()) {
-            QCOMPARE(Ini[Design.Name]["TOP"], QString::number(Design.Top - 100));
-            QCOMPARE(Ini[Design.Name]["LEFT"], QString::number(Design.Left));
-        }
-        QVERIFY(!Ini.contains("vorlex"));
         QVERIFY(!Application->Terminated());
+        TForm1Fixture::TIniContent Ini = F->ReadIni();
+        QCOMPARE(Ini["edit_matricule"]["TOP"], QStringLiteral("182"));
+        QCOMPARE(Ini["Edit_DATE2"]["TOP"], QStringLiteral("502"));
+        QCOMPARE(Ini["edit_med"]["TOP"], QStringLiteral("582"));
+        QCOMPARE(Ini["edit_med"]["LEFT"], QStringLiteral("184"));
+        QVERIFY(!Ini.contains("vorlex"));
+
+        Form->ScrollBox1->SetScrollPosition(40);
+        Form->Close();
+        QVERIFY(Application->Terminated());
+        QCOMPARE(F->ReadIni()["edit_matricule"]["TOP"], QStringLiteral("182"));
+        QCOMPARE(F->ReadIni()["edit_med2"]["TOP"], QStringLiteral("946"));
+
+        // The next start, unscrolled, shows every field where it was on
+        // the picture.
+        Form = F->Restart();
+        QCOMPARE(Form->ScrollBox1->ScrollPosition(), 0);
+        QCOMPARE(Form->edit_matricule->Top(), 182);
+        QCOMPARE(Form->Edit_DATE2->Top(), 502);
+        QCOMPARE(Form->edit_med->Top(), 582);
     }
 
     void frameRule() {
@@ -430,14 +450,20 @@ private slots:
 
     void factoryReset_data() {
         QTest::addColumn<bool>("Stored");
-        QTest::newRow("settings stored") << true;
-        QTest::newRow("no settings") << false;
+        QTest::addColumn<bool>("ReadOnly");
+        QTest::newRow("settings stored") << true << false;
+        QTest::newRow("no settings") << false << false;
+        QTest::newRow("read-only settings") << true << true;
     }
 
     void factoryReset() {
         QFETCH(bool, Stored);
+        QFETCH(bool, ReadOnly);
         if (Stored)
             F->WriteIni("[CASES_A_COCHER]\nchk_maxi=1\n" + StoredLayout);
+        if (ReadOnly)
+            QVERIFY(QFile::setPermissions(F->IniPath(), QFile::ReadOwner | QFile::ReadGroup));
+        const TForm1Fixture::TIniContent Before = F->ReadIni();
         const QString Log = F->Folder() + "vorlex.log";
         TForm1Fixture::WriteFile(Log, "[01/01/2026]\nDUPONT Jean (01/02/1950)=VAXIGRIP\n");
         TForm1* Form = F->Start();
@@ -452,7 +478,14 @@ private slots:
             QStringLiteral("Vous devrez redémarrer l'application pour retrouver les paramètres "
                            "d'usine !"));
         QCoreApplication::processEvents();
-        QVERIFY(!QFile::exists(F->IniPath()));
+        QCOMPARE(QFile::exists(F->IniPath()), ReadOnly);
+        if (ReadOnly) {
+            QCOMPARE(F->ReadIni(), Before);
+            // It is read again at the next start.
+            TForm1* Again = F->Restart();
+            QVERIFY(Again->chk_maxi->Checked());
+            QCOMPARE(Again->edit_matricule->Top(), 10);
+        }
         QFile LogFile(Log);
         QVERIFY(LogFile.open(QIODevice::ReadOnly));
         QCOMPARE(LogFile.readAll(),
