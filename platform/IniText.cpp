@@ -28,7 +28,8 @@ template <class TString, class TLine> QByteArray EachLine(const TString& Text, T
 }
 
 std::optional<QString> StrictUtf8(const QByteArray& Bytes) {
-    QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
     QString Text = Decoder(Bytes);
     if (Decoder.hasError())
         return std::nullopt;
