@@ -40,6 +40,7 @@ public:
         Form1 = nullptr;
         OverrideProgramPath(std::nullopt);
         QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(FDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     TForm1Fixture(const TForm1Fixture&) = delete;
@@ -63,6 +64,11 @@ public:
     QString IniPath() const { return FDir.filePath(QStringLiteral("vorlex.INI")); }
 
     void WriteIni(const QString& Text) const { WriteFile(IniPath(), Text.toUtf8()); }
+
+    QByteArray IniBytes() const {
+        QFile File(IniPath());
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+    }
 
     static void WriteFile(const QString& Path, const QByteArray& Data) {
         QFile File(Path);

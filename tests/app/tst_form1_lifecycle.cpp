@@ -1,3 +1,4 @@
+#include "../settings/FileFaults.h"
 #include "Form1Fixture.h"
 #include "qm32_ini.h"
 
@@ -420,14 +421,29 @@ private slots:
 
     void aCloseThatCannotWriteKeepsTheProgramRunning_data() {
         QTest::addColumn<bool>("CloseBox");
-        QTest::newRow("close box") << true;
-        QTest::newRow("Fermer") << false;
+        QTest::addColumn<QString>("Fault");
+        QTest::newRow("close box, read-only file") << true << "read-only file";
+        QTest::newRow("Fermer, read-only file") << false << "read-only file";
+        QTest::newRow("close box, read-only folder") << true << "read-only folder";
+        QTest::newRow("close box, full disk") << true << "full disk";
+        QTest::newRow("Fermer, full disk") << false << "full disk";
+        QTest::newRow("close box, rename fails") << true << "rename fails";
     }
 
     void aCloseThatCannotWriteKeepsTheProgramRunning() {
         QFETCH(bool, CloseBox);
+        QFETCH(QString, Fault);
         F->WriteIni("[CASES_A_COCHER]\nchk_maxi=1\n");
-        QVERIFY(QFile::setPermissions(F->IniPath(), QFile::ReadOwner | QFile::ReadGroup));
+        const QByteArray Before = F->IniBytes();
+        TFileFaults Faults(QDir(F->Folder()).canonicalPath());
+        if (Fault == "read-only file")
+            QVERIFY(QFile::setPermissions(F->IniPath(), QFile::ReadOwner | QFile::ReadGroup));
+        if (Fault == "read-only folder")
+            QVERIFY(QFile::setPermissions(F->Folder(), QFile::ReadOwner | QFile::ExeOwner));
+        if (Fault == "full disk")
+            Faults.Fail(TFileStep::Write, ENOSPC);
+        if (Fault == "rename fails")
+            Faults.Fail(TFileStep::Replace, EIO);
         TForm1* Form = F->Start();
         Form->Show();
         for (int Attempt = 1; Attempt <= 2; ++Attempt) {
@@ -441,11 +457,25 @@ private slots:
             QVERIFY(!Application->Terminated());
             QVERIFY(Form->Widget()->isVisible());
         }
-        QCOMPARE(F->ReadIni(),
-                 (TForm1Fixture::TIniContent{{"CASES_A_COCHER", {{"chk_maxi", "1"}}}}));
+        QCOMPARE(F->IniBytes(), Before);
+        QCOMPARE(QDir(F->Folder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"vorlex.INI"});
         // The factory reset still ends the program.
         Form->Rinitialisertouselsrglages1->Click();
         QVERIFY(Application->Terminated());
+    }
+
+    void aCloseAndASaveAreOneReplaceEach() {
+        TFileFaults Faults(QDir(F->Folder()).canonicalPath());
+        const QString Ini = QDir(F->Folder()).canonicalPath() + "/vorlex.INI";
+        TForm1* Form = F->Start();
+        Form->SaveEDIT1->Click();
+        QCOMPARE(Faults.Placed().count(Ini), 1);
+        QCOMPARE(F->ReadIni().size(), 13);
+        Form->Close();
+        QVERIFY(Application->Terminated());
+        QCOMPARE(Faults.Placed().count(Ini), 2);
+        QCOMPARE(F->ReadIni().size(), 15);
     }
 
     void factoryReset_data() {
