@@ -16,6 +16,7 @@
 #include <QBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -302,6 +303,49 @@ bool ApplyForm(TForm* Target, const QString& Name, const QJsonValue& Value, TFor
     return true;
 }
 
+// A property that a class of a library above this layer publishes through
+// Qt's meta-object system: an enumeration by the name of its value, a
+// number, a Boolean or a text, and a held object's own published properties
+// as a nested object. QObject's own properties are not published.
+bool ApplyPublished(QObject* Target, const QString& Name, const QJsonValue& Value) {
+    const QMetaObject* Meta = Target->metaObject();
+    const int Index = Meta->indexOfProperty(Name.toLatin1().constData());
+    if (Index < QObject::staticMetaObject.propertyCount())
+        return false;
+    const QMetaProperty Property = Meta->property(Index);
+    if (Value.isObject()) {
+        auto* Held = qvariant_cast<QObject*>(Property.read(Target));
+        if (Held == nullptr)
+            throw BadValue(Name);
+        const QJsonObject Object = Value.toObject();
+        for (auto It = Object.begin(); It != Object.end(); ++It)
+            if (!ApplyPublished(Held, It.key(), It.value()))
+                throw BadValue(Name + u'.' + It.key());
+        return true;
+    }
+    QVariant Written;
+    if (Property.isEnumType()) {
+        bool Known = false;
+        const int Number =
+            Property.enumerator().keyToValue(AsString(Value, Name).toLatin1().constData(), &Known);
+        if (!Known)
+            throw BadValue(Name);
+        Written = Number;
+    } else if (Property.metaType() == QMetaType::fromType<bool>()) {
+        Written = AsBool(Value, Name);
+    } else if (Property.metaType() == QMetaType::fromType<QString>()) {
+        Written = AsString(Value, Name);
+    } else {
+        const double Number = Value.toDouble();
+        if (!Value.isDouble() || Number != AsInt(Value, Name))
+            throw BadValue(Name);
+        Written = AsInt(Value, Name);
+    }
+    if (!Property.isWritable() || !Property.write(Target, Written))
+        throw BadValue(Name);
+    return true;
+}
+
 } // namespace
 
 TComponent* ResourceReference(TForm* Form, const QString& Name) {
@@ -341,6 +385,8 @@ void ApplyResourceProperty(TComponent* Component, const QString& Name, const QJs
     if (!Applied)
         if (auto* Control = dynamic_cast<TControl*>(Component))
             Applied = ApplyControl(Control, Name, Value, Form);
+    if (!Applied)
+        Applied = ApplyPublished(Component, Name, Value);
     if (!Applied)
         throw EInvalidOperation(QStringLiteral("propriété %1 inconnue").arg(Name));
 }
