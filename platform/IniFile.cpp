@@ -5,7 +5,6 @@
 #include "IniText.h"
 #include "ReadOnlyFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>

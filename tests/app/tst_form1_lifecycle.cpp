@@ -341,9 +341,8 @@ private slots:
     void aCloseWhileScrolledMovesNothingAtTheNextStart() {
         TForm1* Form = F->Start();
         Form->Show();
-        Form->Rinitiliser1->Click();
         Form->ScrollBox1->SetScrollPosition(100);
-        QCOMPARE(Form->edit_matricule->Top(), 82 - 100);
+        QCOMPARE(Form->edit_matricule->Top(), 437 - 100);
         // The reset while scrolled stacks the fields at the top of the view.
         Form->Rinitiliser1->Click();
         QCOMPARE(Form->edit_matricule->Top(), 82);
