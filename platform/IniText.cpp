@@ -14,8 +14,9 @@ template <class TString, class TLine> QByteArray EachLine(const TString& Text, T
         if (Text.at(I) != '\n' && Text.at(I) != '\r')
             continue;
         const bool CrLf = Text.at(I) == '\r' && I + 1 < Text.size() && Text.at(I + 1) == '\n';
-        const QByteArray End =
-            CrLf ? QByteArrayLiteral("\r\n") : QByteArray(1, Text.at(I) == '\n' ? '\n' : '\r');
+        const QByteArray End = CrLf                 ? QByteArrayLiteral("\r\n")
+                               : Text.at(I) == '\n' ? QByteArrayLiteral("\n")
+                                                    : QByteArrayLiteral("\r");
         if (FirstEnd.isEmpty())
             FirstEnd = End;
         Line(Text.mid(Start, I - Start), End);
