@@ -304,9 +304,9 @@ bool ApplyForm(TForm* Target, const QString& Name, const QJsonValue& Value, TFor
 }
 
 // A property that a class of a library above this layer publishes through
-// Qt's meta-object system: an enumeration by the name of its value, a
-// number, a Boolean or a text, and a held object's own published properties
-// as a nested object. QObject's own properties are not published.
+// Qt's meta-object system: an enumeration by the name of its value, a whole
+// number, or a held object's own published properties as a nested object.
+// QObject's own properties are not published.
 bool ApplyPublished(QObject* Target, const QString& Name, const QJsonValue& Value) {
     const QMetaObject* Meta = Target->metaObject();
     const int Index = Meta->indexOfProperty(Name.toLatin1().constData());
@@ -323,25 +323,20 @@ bool ApplyPublished(QObject* Target, const QString& Name, const QJsonValue& Valu
                 throw BadValue(Name + u'.' + It.key());
         return true;
     }
-    QVariant Written;
+    int Number = 0;
     if (Property.isEnumType()) {
         bool Known = false;
-        const int Number =
+        Number =
             Property.enumerator().keyToValue(AsString(Value, Name).toLatin1().constData(), &Known);
         if (!Known)
             throw BadValue(Name);
-        Written = Number;
-    } else if (Property.metaType() == QMetaType::fromType<bool>()) {
-        Written = AsBool(Value, Name);
-    } else if (Property.metaType() == QMetaType::fromType<QString>()) {
-        Written = AsString(Value, Name);
     } else {
-        const double Number = Value.toDouble();
-        if (!Value.isDouble() || Number != AsInt(Value, Name))
+        // toInt() gives 0 for a fraction or a number out of range.
+        Number = AsInt(Value, Name);
+        if (Value.toDouble() != Number)
             throw BadValue(Name);
-        Written = AsInt(Value, Name);
     }
-    if (!Property.isWritable() || !Property.write(Target, Written))
+    if (!Property.isWritable() || !Property.write(Target, Number))
         throw BadValue(Name);
     return true;
 }
