@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -45,8 +46,8 @@ enum TFault { ReadOnlyFile, ReadOnlyFolder, MissingFolder, FailedWrite, FailedSy
 
 const QByteArray Stored = "[S]\nK=1\n";
 
-// The writes of a close, alone or in one batch.
-void WriteThree(const QString& Ini, bool Batched) {
+// One write on its own, or several in one batch as a close makes them.
+void WriteSome(const QString& Ini, bool Batched) {
     if (!Batched) {
         WriteIniInteger("S", "K", 2, Ini);
         return;
@@ -112,7 +113,7 @@ void TestIniWrites::FailedWriteLeavesTheFile() {
     if (Fault == FailedRename)
         Faults.Fail(TFileStep::Replace, EIO);
 
-    QCOMPARE(RaisedBy([&] { WriteThree(Path, Batched); }),
+    QCOMPARE(RaisedBy([&] { WriteSome(Path, Batched); }),
              QString::fromUtf8("Impossible d'écrire dans ") + Path);
     QCOMPARE(FileBytes(Ini()), Stored);
     QCOMPARE(FilesBeside(), QStringList{"vorlex.INI"});
@@ -142,14 +143,14 @@ void TestIniWrites::FullDisk() {
     }
     Filler.close();
 
-    QCOMPARE(RaisedBy([&] { WriteThree(Ini(), Batched); }),
+    QCOMPARE(RaisedBy([&] { WriteSome(Ini(), Batched); }),
              QString::fromUtf8("Impossible d'écrire dans ") + Ini());
     QCOMPARE(FileBytes(Ini()), Stored);
     QCOMPARE(FilesBeside(), QStringList({"filler", "vorlex.INI"}));
 
     // Room again: the same writes go through.
     QVERIFY(QFile::remove(Filler.fileName()));
-    WriteThree(Ini(), Batched);
+    WriteSome(Ini(), Batched);
     QCOMPARE(ReadIniInteger("S", "K", -1, Ini()), 2);
 }
 
