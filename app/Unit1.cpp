@@ -2,12 +2,12 @@
 
 #include "Fields.h"
 #include "core/Exceptions.h"
+#include "ini/ReadOnlyFile.h"
 #include "qm32_ini.h"
 #include "resources/ResourceLoader.h"
 #include "widgets/Application.h"
 #include "widgets/Dialogs.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 TForm1* Form1 = nullptr;
@@ -89,9 +89,12 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {
+    // All the values of a close reach the file in one replace, or none does.
+    TIniBatch Batch = OpenIniBatch(QString());
     SaveWindowGeometry(this, QString());
     SaveCheckStates(this, QString());
     Save_edit->Execute();
+    Batch.Commit();
 }
 
 void TForm1::Fermer1Click(TObject*) {
@@ -101,7 +104,9 @@ void TForm1::Fermer1Click(TObject*) {
 }
 
 void TForm1::Rinitialisertouselsrglages1Click(TObject*) {
-    QFile::remove(GetDefaultIniFileName());
+    // A read-only file stays, as on Windows, and is read again at the next
+    // start; the result is not reported either way.
+    DeleteFile(GetDefaultIniFileName());
     ShowMessage(QStringLiteral(
         "Vous devrez redémarrer l'application pour retrouver les paramètres d'usine !"));
     // Ends without closing the window, so nothing is written again.

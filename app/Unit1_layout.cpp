@@ -10,13 +10,19 @@ const QString FontSection = QStringLiteral("FONT");
 
 } // namespace
 
+// Tops are stored in the picture's coordinates, so that a close while the
+// picture is scrolled moves nothing at the next start; a field's Top counts
+// from the visible part of the scroll box.
 void TForm1::Get_EDITExecute(TObject*) {
+    const int Scrolled = ScrollBox1->ScrollPosition();
     for (int I = 0; I < ComponentCount(); ++I) {
         TCustomEdit* Field = AsField(Components(I));
         if (Field == nullptr)
             continue;
         const QString Section = Field->Name();
-        Field->SetTop(ReadIniInteger(Section, QStringLiteral("TOP"), Field->Top(), QString()));
+        Field->SetTop(
+            ReadIniInteger(Section, QStringLiteral("TOP"), Field->Top() + Scrolled, QString()) -
+            Scrolled);
         Field->SetLeft(ReadIniInteger(Section, QStringLiteral("LEFT"), Field->Left(), QString()));
         Field->SetWidth(
             ReadIniInteger(Section, QStringLiteral("WIDTH"), Field->Width(), QString()));
@@ -32,15 +38,18 @@ void TForm1::Get_EDITExecute(TObject*) {
 }
 
 void TForm1::Save_editExecute(TObject*) {
+    const int Scrolled = ScrollBox1->ScrollPosition();
+    TIniBatch Batch = OpenIniBatch(QString());
     for (int I = 0; I < ComponentCount(); ++I) {
         const TCustomEdit* Field = AsField(Components(I));
         if (Field == nullptr)
             continue;
         const QString Section = Field->Name();
-        WriteIniInteger(Section, QStringLiteral("TOP"), Field->Top(), QString());
+        WriteIniInteger(Section, QStringLiteral("TOP"), Field->Top() + Scrolled, QString());
         WriteIniInteger(Section, QStringLiteral("LEFT"), Field->Left(), QString());
         WriteIniInteger(Section, QStringLiteral("WIDTH"), Field->Width(), QString());
     }
+    Batch.Commit();
 }
 
 void TForm1::Rinitiliser1Click(TObject*) {

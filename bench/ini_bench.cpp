@@ -1,7 +1,8 @@
 // Times the settings-file traffic of one start (71 reads) and one close
-// (44 writes) of the main window against a settings file of realistic size,
-// and prints the medians. Usage: ini_bench [folder for the temporary file]
-// (default: beside this program, so on the disk the build lives on).
+// (44 writes in one batch, as the close makes them) of the main window
+// against a settings file of realistic size, and prints the medians; the
+// same 44 writes one by one are timed for comparison. Usage: ini_bench [folder for the temporary
+// file] (default: beside this program, so on the disk the build lives on).
 
 #include "qm32_ini.h"
 
@@ -41,7 +42,7 @@ void StartReads(const QString& Ini) {
     }
 }
 
-void CloseWrites(const QString& Ini, int Round) {
+void LoneWrites(const QString& Ini, int Round) {
     WriteIniString("vorlex", "Form1", QStringLiteral("%1:80:832:739").arg(100 + Round % 7), Ini);
     for (const QString& Tick : Ticks)
         WriteIniBool("CASES_A_COCHER", Tick, Round % 2 == 0, Ini);
@@ -52,6 +53,12 @@ void CloseWrites(const QString& Ini, int Round) {
         WriteIniInteger(Field, "WIDTH", 180 + 10 * I, Ini);
         ++I;
     }
+}
+
+void CloseWrites(const QString& Ini, int Round) {
+    TIniBatch Batch = OpenIniBatch(Ini);
+    LoneWrites(Ini, Round);
+    Batch.Commit();
 }
 
 void FillSettingsFile(const QString& Ini, const QString& Folder) {
@@ -103,13 +110,15 @@ int main(int argc, char** argv) {
 
     Out << "settings file: " << Ini << "\n";
     const TFigures Reads = Measure(101, [&](int) { StartReads(Ini); });
-    const TFigures Writes = Measure(31, [&](int Round) { CloseWrites(Ini, Round + 1); });
+    const TFigures Close = Measure(101, [&](int Round) { CloseWrites(Ini, Round + 1); });
+    const TFigures Writes = Measure(31, [&](int Round) { LoneWrites(Ini, Round + 1); });
     const TFigures Paths = Measure(101, [](int) {
         for (int I = 0; I < 71; ++I)
             Keep(GetDefaultIniFileName().size());
     });
     Print(Out, "71 reads of a start (101 rounds)", Reads, 20);
-    Print(Out, "44 writes of a close (31 rounds)", Writes, 100);
+    Print(Out, "close: 44 writes in one batch (101 rounds)", Close, 5);
+    Print(Out, "44 lone writes, each its own replace (31 rounds)", Writes, 100);
     Out << "71 settings-file path look-ups (part of an empty file argument): median "
         << QString::number(Paths.Median, 'f', 3) << " ms\n";
     return 0;

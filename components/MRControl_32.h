@@ -9,10 +9,29 @@
 
 class TControl;
 
+// The unit's enumerations, published by name so that a window resource can
+// set the component's properties with their names ("cAlt", "aMove").
+namespace MRControl_32 {
+Q_NAMESPACE
+
 // The key to hold for a move or a resize; cNone needs none.
 enum TCombiKey : unsigned char { cCtrl, cAlt, cShift, cNone };
+Q_ENUM_NS(TCombiKey)
 
 enum TMRAction : unsigned char { aMove, aResize, aBoth };
+Q_ENUM_NS(TMRAction)
+
+} // namespace MRControl_32
+
+using MRControl_32::aBoth;
+using MRControl_32::aMove;
+using MRControl_32::aResize;
+using MRControl_32::cAlt;
+using MRControl_32::cCtrl;
+using MRControl_32::cNone;
+using MRControl_32::cShift;
+using MRControl_32::TCombiKey;
+using MRControl_32::TMRAction;
 
 // Zones of a control under the pointer: the four corners, the four edges,
 // then the inner part.
@@ -32,8 +51,14 @@ using TOnResizeEvent = std::function<void(TControl* ResizingCtrl, QPoint PtWidth
 // Left and Top of the control being moved.
 using TOnMoveEvent = std::function<void(TControl* MovingCtrl, QPoint PtPosition)>;
 
-// The cursors shown over the borders of a control.
-class TResizeCursors {
+// The cursors shown over the borders of a control; its properties are
+// published for the window resources.
+class TResizeCursors : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(TCursor SizeNESW READ SizeNESW WRITE SetSizeNESW)
+    Q_PROPERTY(TCursor SizeNWSE READ SizeNWSE WRITE SetSizeNWSE)
+    Q_PROPERTY(TCursor SizeNS READ SizeNS WRITE SetSizeNS)
+    Q_PROPERTY(TCursor SizeWE READ SizeWE WRITE SetSizeWE)
 public:
     TResizeCursors() = default;
     TResizeCursors(const TResizeCursors&) = delete;
@@ -62,6 +87,11 @@ private:
 // resize it by its borders and corners with another key held.
 class TMRControl : public TComponent {
     Q_OBJECT
+    Q_PROPERTY(TResizeCursors* ResizeCursors READ ResizeCursors)
+    Q_PROPERTY(MRControl_32::TMRAction MRAction READ MRAction WRITE SetMRAction)
+    Q_PROPERTY(MRControl_32::TCombiKey ResizeCombiKey READ ResizeCombiKey WRITE SetResizeCombiKey)
+    Q_PROPERTY(MRControl_32::TCombiKey MoveCombiKey READ MoveCombiKey WRITE SetMoveCombiKey)
+    Q_PROPERTY(TCursor MoveCursor READ MoveCursor WRITE SetMoveCursor)
 public:
     explicit TMRControl(TComponent* AOwner);
     ~TMRControl() override;

@@ -98,6 +98,10 @@ bool ReadIniBool(const QString& Section, const QString& Ident, bool Default,
     return ReadIniInteger(Section, Ident, Default ? 1 : 0, FileName) != 0;
 }
 
+TIniBatch OpenIniBatch(const QString& FileName) {
+    return TIniBatch(FileOrDefault(FileName));
+}
+
 void SaveWindowGeometry(TForm* Form, const QString& FileName) {
     WriteIniString(GetProgramName(), Form->Name(), GeometryText(Form), FileOrDefault(FileName));
 }

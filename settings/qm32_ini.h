@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ini/IniFile.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -10,7 +12,7 @@ class TForm;
 // in it, the geometry of a window and the check state of option menu items.
 // Every routine takes the file to use last; an empty FileName means the
 // settings file. Nothing is kept between calls: each value costs one full
-// access to the file.
+// access to the file, except inside a batch.
 
 using TarrayOfString = std::vector<QString>;
 
@@ -36,6 +38,10 @@ void WriteIniBool(const QString& Section, const QString& Ident, bool Value,
                   const QString& FileName);
 bool ReadIniBool(const QString& Section, const QString& Ident, bool Default,
                  const QString& FileName);
+
+// Makes every write to FileName (empty: the settings file) while the batch
+// lives one replace of the file, at its Commit (see TIniBatch).
+TIniBatch OpenIniBatch(const QString& FileName);
 
 // Stores the window's outer Left:Top:Width:Height under the program's name
 // and the window's name.

@@ -101,8 +101,9 @@ TIniDocument::TPlace TIniDocument::Find(const QString& Section, const QString& I
     TPlace Place;
     bool InSection = false;
     bool InFirstSection = false;
-    for (qsizetype I = 0; I < FLines.size(); ++I) {
-        if (const auto Name = SectionOfLine(FLines.at(I))) {
+    for (qsizetype I = 0; I < LineCount(); ++I) {
+        const QString& Line = FLines[static_cast<size_t>(I)].Text;
+        if (const auto Name = SectionOfLine(Line)) {
             InSection = SameName(SectionName(*Name), WantedSection);
             InFirstSection = InSection && Place.InsertAfter < 0;
             if (InFirstSection)
@@ -111,7 +112,7 @@ TIniDocument::TPlace TIniDocument::Find(const QString& Section, const QString& I
         }
         if (!InSection)
             continue;
-        const auto Entry = EntryOfLine(FLines.at(I));
+        const auto Entry = EntryOfLine(Line);
         if (!Entry)
             continue;
         if (SameName(KeyName(Entry->first), WantedKey)) {
@@ -129,22 +130,23 @@ std::optional<QString> TIniDocument::Value(const QString& Section, const QString
     const TPlace Place = Find(Section, Ident);
     if (Place.EntryLine < 0)
         return std::nullopt;
-    const QString& Line = FLines.at(Place.EntryLine);
+    const QString& Line = FLines[static_cast<size_t>(Place.EntryLine)].Text;
     return ValueRead(Line.mid(EntryOfLine(Line)->second));
 }
 
 void TIniDocument::SetValue(const QString& Section, const QString& Ident, const QString& Value) {
     const TPlace Place = Find(Section, Ident);
     if (Place.EntryLine >= 0) {
-        const QString Key = EntryOfLine(FLines.at(Place.EntryLine))->first;
-        FLines[Place.EntryLine] = Key + u'=' + StoredValue(Value);
+        TIniLine& Line = FLines[static_cast<size_t>(Place.EntryLine)];
+        Line.Text = EntryOfLine(Line.Text)->first + u'=' + StoredValue(Value);
+        Line.Bytes.reset();
         return;
     }
-    const QString Entry = KeyName(Ident) + u'=' + StoredValue(Value);
+    TIniLine Entry{KeyName(Ident) + u'=' + StoredValue(Value), std::nullopt, {}};
     if (Place.InsertAfter >= 0) {
-        FLines.insert(Place.InsertAfter + 1, Entry);
+        FLines.insert(FLines.begin() + Place.InsertAfter + 1, std::move(Entry));
         return;
     }
-    FLines.append(u'[' + SectionName(Section) + u']');
-    FLines.append(Entry);
+    FLines.push_back({u'[' + SectionName(Section) + u']', std::nullopt, {}});
+    FLines.push_back(std::move(Entry));
 }

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <optional>
+#include <vector>
+
+// One line of an INI file. Bytes holds what the line was read from while no
+// write has changed it, so that it goes back to the file exactly as it was;
+// End is its own line break (empty for a last line without one).
+struct TIniLine {
+    QString Text;
+    std::optional<QByteArray> Bytes;
+    QByteArray End;
+};
 
 // The lines of an INI file, with lookups and changes by section and key.
 // Names match without regard to letter case; the first entry found wins.
@@ -22,21 +32,22 @@
 // back under the same names, with its line breaks turned into spaces.
 class TIniDocument {
 public:
-    explicit TIniDocument(QStringList Lines) : FLines(std::move(Lines)) {}
+    explicit TIniDocument(std::vector<TIniLine> Lines) : FLines(std::move(Lines)) {}
 
-    const QStringList& Lines() const { return FLines; }
+    const std::vector<TIniLine>& Lines() const { return FLines; }
 
     std::optional<QString> Value(const QString& Section, const QString& Ident) const;
     // Replaces the entry's value, or adds the entry to its section, or adds
-    // the section at the end.
+    // the section at the end. No other line changes.
     void SetValue(const QString& Section, const QString& Ident, const QString& Value);
 
 private:
+    qsizetype LineCount() const { return static_cast<qsizetype>(FLines.size()); }
     struct TPlace {
         qsizetype EntryLine = -1;   // the entry, when there is one
         qsizetype InsertAfter = -1; // where a new entry of the section goes
     };
     TPlace Find(const QString& Section, const QString& Ident) const;
 
-    QStringList FLines;
+    std::vector<TIniLine> FLines;
 };

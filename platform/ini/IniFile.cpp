@@ -2,70 +2,39 @@
 
 #include "core/Exceptions.h"
 #include "ini/IniDocument.h"
+#include "ini/IniText.h"
+#include "ini/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <optional>
 
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
-struct TIniText {
-    QStringList Lines;
-    QString LineEnd = QStringLiteral("\n");
+// The content of a file with a batch open on it.
+struct TPending {
+    int Depth = 0;
+    std::optional<TIniText> Text; // loaded by the first write
+    bool Changed = false;
 };
 
-// Bytes 0x80 to 0x9F of Windows-1252; the others match Latin-1.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString FromWindows1252(const QByteArray& Bytes) {
-    QString Text(Bytes.size(), Qt::Uninitialized);
-    for (qsizetype I = 0; I < Bytes.size(); ++I) {
-        const auto Byte = static_cast<unsigned char>(Bytes.at(I));
-        Text[I] = Byte >= 0x80 && Byte < 0xA0 ? QChar(Windows1252High[Byte - 0x80])
-                                              : QChar(static_cast<char16_t>(Byte));
-    }
-    return Text;
+QHash<QString, TPending>& Pendings() {
+    static QHash<QString, TPending> Files;
+    return Files;
 }
 
-QString DecodeBytes(const QByteArray& Bytes) {
-    if (Bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(Bytes.mid(3));
-    if (Bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE)(Bytes.mid(2));
-    if (Bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE)(Bytes.mid(2));
-    QStringDecoder Utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString Text = Utf8(Bytes);
-    return Utf8.hasError() ? FromWindows1252(Bytes) : Text;
-}
-
-TIniText SplitLines(const QString& Text) {
-    TIniText Result;
-    qsizetype Start = 0;
-    bool LineEndSeen = false;
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        const QChar C = Text.at(I);
-        if (C != u'\n' && C != u'\r')
-            continue;
-        const bool CrLf = C == u'\r' && I + 1 < Text.size() && Text.at(I + 1) == u'\n';
-        if (!LineEndSeen) {
-            Result.LineEnd = CrLf ? QStringLiteral("\r\n") : QString(C);
-            LineEndSeen = true;
-        }
-        Result.Lines.append(Text.mid(Start, I - Start));
-        if (CrLf)
-            ++I;
-        Start = I + 1;
-    }
-    if (Start < Text.size())
-        Result.Lines.append(Text.mid(Start));
-    return Result;
+TPending* PendingOf(const QString& FileName) {
+    const auto It = Pendings().find(FileName);
+    return It == Pendings().end() ? nullptr : &*It;
 }
 
 // The file's lines; none for a missing file; no value when the file exists
@@ -79,16 +48,56 @@ std::optional<TIniText> Load(const QString& FileName) {
     QFile File(FileName);
     if (!Info.isFile() || !File.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return SplitLines(DecodeBytes(File.readAll()));
-}
-
-bool HasWriteBit(const QFileInfo& Info) {
-    return (Info.permissions() &
-            (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) != 0;
+    return DecodeIniText(File.readAll());
 }
 
 [[noreturn]] void RaiseWriteError(const QString& FileName) {
     throw EIniFileException(QStringLiteral("Impossible d'écrire dans %1").arg(FileName));
+}
+
+void CheckWritable(const QString& FileName) {
+    if (FileName.isEmpty())
+        RaiseWriteError(FileName);
+    const QFileInfo Info(FileName);
+    if (Info.exists() && (!Info.isFile() || IsReadOnly(Info)))
+        RaiseWriteError(FileName);
+    const QFileInfo Folder(Info.absolutePath());
+    if (!Folder.isDir() || IsReadOnly(Folder))
+        RaiseWriteError(FileName);
+}
+
+TIniText LoadForWriting(const QString& FileName) {
+    CheckWritable(FileName);
+    // A file that exists but cannot be read is not overwritten.
+    std::optional<TIniText> Text = Load(FileName);
+    if (!Text)
+        RaiseWriteError(FileName);
+    return std::move(*Text);
+}
+
+// Flushes the file's data to the disk; its result, unlike the flush that
+// QSaveFile makes itself, is checked.
+bool SyncToDisk(QFileDevice& File) {
+#if defined(Q_OS_WIN)
+    return _commit(File.handle()) == 0;
+#else
+    return fdatasync(File.handle()) == 0;
+#endif
+}
+
+void Save(const QString& FileName, const TIniText& Text) {
+    CheckWritable(FileName);
+    const QByteArray Bytes = EncodeIniText(Text);
+    // Unbuffered, so that every failed write shows at once.
+    QSaveFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        RaiseWriteError(FileName);
+    if (File.write(Bytes) != Bytes.size() || !File.flush() || !SyncToDisk(File)) {
+        File.cancelWriting();
+        RaiseWriteError(FileName);
+    }
+    if (!File.commit())
+        RaiseWriteError(FileName);
 }
 
 QString CutValue(const QString& Value) {
@@ -103,31 +112,43 @@ QString CutValue(const QString& Value) {
 
 QString TIniFile::ReadString(const QString& Section, const QString& Ident,
                              const QString& Default) const {
-    const std::optional<TIniText> Text = Load(FFileName);
+    const TPending* Pending = PendingOf(FFileName);
+    const std::optional<TIniText> Text =
+        Pending != nullptr && Pending->Text ? Pending->Text : Load(FFileName);
     if (!Text)
         return CutValue(Default);
     return CutValue(TIniDocument(Text->Lines).Value(Section, Ident).value_or(Default));
 }
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value) {
-    if (FFileName.isEmpty())
-        RaiseWriteError(FFileName);
-    const QFileInfo Info(FFileName);
-    if (Info.exists() && (!Info.isFile() || !HasWriteBit(Info)))
-        RaiseWriteError(FFileName);
-    // A file that exists but cannot be read is not overwritten.
-    const std::optional<TIniText> Text = Load(FFileName);
-    if (!Text)
-        RaiseWriteError(FFileName);
-
-    TIniDocument Document(Text->Lines);
+    TPending* Pending = PendingOf(FFileName);
+    TIniText Text =
+        Pending != nullptr && Pending->Text ? std::move(*Pending->Text) : LoadForWriting(FFileName);
+    TIniDocument Document(std::move(Text.Lines));
     Document.SetValue(Section, Ident, Value);
-    QString Content;
-    for (const QString& Line : Document.Lines())
-        Content += Line + Text->LineEnd;
-    const QByteArray Bytes = Content.toUtf8();
+    Text.Lines = Document.Lines();
+    if (Pending == nullptr) {
+        Save(FFileName, Text);
+        return;
+    }
+    Pending->Text = std::move(Text);
+    Pending->Changed = true;
+}
 
-    QSaveFile File(FFileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-        RaiseWriteError(FFileName);
+TIniBatch::TIniBatch(QString FileName) : FFileName(std::move(FileName)) {
+    ++Pendings()[FFileName].Depth;
+}
+
+TIniBatch::~TIniBatch() {
+    TPending* Pending = PendingOf(FFileName);
+    if (--Pending->Depth == 0)
+        Pendings().remove(FFileName);
+}
+
+void TIniBatch::Commit() {
+    TPending* Pending = PendingOf(FFileName);
+    if (Pending->Depth > 1 || !Pending->Changed)
+        return;
+    Save(FFileName, *Pending->Text);
+    Pending->Changed = false;
 }

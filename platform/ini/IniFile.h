@@ -3,13 +3,12 @@
 #include <QString>
 
 // An INI profile file, read and written by section and key. Nothing is kept
-// between calls: every read loads the file, every write replaces it.
+// between calls, except inside a TIniBatch: every read loads the file, every
+// write replaces it. The encodings are those of IniText.h.
 //
-// Reading takes UTF-8 with or without a byte-order mark, UTF-16 with one,
-// and otherwise the Windows Western code page, the one old Windows-made
-// files use. Writing gives UTF-8 without a mark, keeps the file's own line
-// ends (LF for a new file) and goes through a temporary file renamed over
-// the old one, so the file is never left half written.
+// A write replaces the file through a temporary file in its folder that is
+// written, flushed to disk and then renamed over the old one; any step that
+// fails leaves the old file as it was.
 class TIniFile {
 public:
     // Longest value a read returns; longer ones, defaults included, are cut.
@@ -23,10 +22,30 @@ public:
     // cannot be read; never fails.
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
     // Raises EIniFileException when the file cannot be written: empty path,
-    // a folder, a missing folder, a file without any write permission bit
-    // (read-only for every user, root included), a full disk. The file is
-    // then unchanged.
+    // a folder, a missing folder, a file or folder without any write
+    // permission bit (read-only for every user, root included), a failed
+    // write, flush or rename (a full disk). The file is then unchanged.
     void WriteString(const QString& Section, const QString& Ident, const QString& Value);
+
+private:
+    QString FFileName;
+};
+
+// Gathers the writes to one file made while it is open into one replace of
+// the file at Commit. The first write checks that the file can be written
+// and raises as a lone write would; reads see the writes made so far. A
+// batch opened on a file that has one already joins it, and only the
+// outermost one writes. A batch closed without Commit (left by an error)
+// drops its writes, so the file is either the old one or the new one.
+class TIniBatch {
+public:
+    explicit TIniBatch(QString FileName);
+    ~TIniBatch();
+    TIniBatch(const TIniBatch&) = delete;
+    TIniBatch& operator=(const TIniBatch&) = delete;
+
+    // Raises EIniFileException when the file cannot be replaced.
+    void Commit();
 
 private:
     QString FFileName;

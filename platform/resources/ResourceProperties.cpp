@@ -17,6 +17,7 @@
 #include <QBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -303,6 +304,44 @@ bool ApplyForm(TForm* Target, const QString& Name, const QJsonValue& Value, TFor
     return true;
 }
 
+// A property that a class of a library above this layer publishes through
+// Qt's meta-object system: an enumeration by the name of its value, a whole
+// number, or a held object's own published properties as a nested object.
+// QObject's own properties are not published.
+bool ApplyPublished(QObject* Target, const QString& Name, const QJsonValue& Value) {
+    const QMetaObject* Meta = Target->metaObject();
+    const int Index = Meta->indexOfProperty(Name.toLatin1().constData());
+    if (Index < QObject::staticMetaObject.propertyCount())
+        return false;
+    const QMetaProperty Property = Meta->property(Index);
+    if (Value.isObject()) {
+        auto* Held = qvariant_cast<QObject*>(Property.read(Target));
+        if (Held == nullptr)
+            throw BadValue(Name);
+        const QJsonObject Object = Value.toObject();
+        for (auto It = Object.begin(); It != Object.end(); ++It)
+            if (!ApplyPublished(Held, It.key(), It.value()))
+                throw BadValue(Name + u'.' + It.key());
+        return true;
+    }
+    int Number = 0;
+    if (Property.isEnumType()) {
+        bool Known = false;
+        Number =
+            Property.enumerator().keyToValue(AsString(Value, Name).toLatin1().constData(), &Known);
+        if (!Known)
+            throw BadValue(Name);
+    } else {
+        // toInt() gives 0 for a fraction or a number out of range.
+        Number = AsInt(Value, Name);
+        if (Value.toDouble() != Number)
+            throw BadValue(Name);
+    }
+    if (!Property.isWritable() || !Property.write(Target, Number))
+        throw BadValue(Name);
+    return true;
+}
+
 } // namespace
 
 TComponent* ResourceReference(TForm* Form, const QString& Name) {
@@ -342,6 +381,8 @@ void ApplyResourceProperty(TComponent* Component, const QString& Name, const QJs
     if (!Applied)
         if (auto* Control = dynamic_cast<TControl*>(Component))
             Applied = ApplyControl(Control, Name, Value, Form);
+    if (!Applied)
+        Applied = ApplyPublished(Component, Name, Value);
     if (!Applied)
         throw EInvalidOperation(QStringLiteral("propriété %1 inconnue").arg(Name));
 }

@@ -1,3 +1,4 @@
+#include "FileFaults.h"
 #include "VoucherSession.h"
 #include "qm32_ini.h"
 
@@ -337,19 +338,38 @@ private slots:
         QCOMPARE(F->ReadIni()["edit_med2"]["TOP"], QStringLiteral("946"));
     }
 
-    void saveWhileScrolledStoresTheVisibleTops() {
+    void aCloseWhileScrolledMovesNothingAtTheNextStart() {
         TForm1* Form = F->Start();
         Form->Show();
         Form->ScrollBox1->SetScrollPosition(100);
-        QCOMPARE(Form->edit_matricule->Top(), 337);
+        QCOMPARE(Form->edit_matricule->Top(), 437 - 100);
+        // The reset while scrolled stacks the fields at the top of the view.
+        Form->Rinitiliser1->Click();
+        QCOMPARE(Form->edit_matricule->Top(), 82);
+        QCOMPARE(Form->Edit_DATE2->Top(), 402);
+        QCOMPARE(Form->edit_med->Top(), 582 - 100);
         Form->SaveEDIT1->Click();
-        const TProgramFolder::TIniContent Ini = F->ReadIni();
-        for (const TFieldDesign& Design : FieldDesigns()) {
-            QCOMPARE(Ini[Design.Name]["TOP"], QString::number(Design.Top - 100));
-            QCOMPARE(Ini[Design.Name]["LEFT"], QString::number(Design.Left));
-        }
-        QVERIFY(!Ini.contains("vorlex"));
         QVERIFY(!Application->Terminated());
+        TProgramFolder::TIniContent Ini = F->ReadIni();
+        QCOMPARE(Ini["edit_matricule"]["TOP"], QStringLiteral("182"));
+        QCOMPARE(Ini["Edit_DATE2"]["TOP"], QStringLiteral("502"));
+        QCOMPARE(Ini["edit_med"]["TOP"], QStringLiteral("582"));
+        QCOMPARE(Ini["edit_med"]["LEFT"], QStringLiteral("184"));
+        QVERIFY(!Ini.contains("vorlex"));
+
+        Form->ScrollBox1->SetScrollPosition(40);
+        Form->Close();
+        QVERIFY(Application->Terminated());
+        QCOMPARE(F->ReadIni()["edit_matricule"]["TOP"], QStringLiteral("182"));
+        QCOMPARE(F->ReadIni()["edit_med2"]["TOP"], QStringLiteral("946"));
+
+        // The next start, unscrolled, shows every field where it was on
+        // the picture.
+        Form = F->Restart();
+        QCOMPARE(Form->ScrollBox1->ScrollPosition(), 0);
+        QCOMPARE(Form->edit_matricule->Top(), 182);
+        QCOMPARE(Form->Edit_DATE2->Top(), 502);
+        QCOMPARE(Form->edit_med->Top(), 582);
     }
 
     void frameRule() {
@@ -400,14 +420,29 @@ private slots:
 
     void aCloseThatCannotWriteKeepsTheProgramRunning_data() {
         QTest::addColumn<bool>("CloseBox");
-        QTest::newRow("close box") << true;
-        QTest::newRow("Fermer") << false;
+        QTest::addColumn<QString>("Fault");
+        QTest::newRow("close box, read-only file") << true << "read-only file";
+        QTest::newRow("Fermer, read-only file") << false << "read-only file";
+        QTest::newRow("close box, read-only folder") << true << "read-only folder";
+        QTest::newRow("close box, full disk") << true << "full disk";
+        QTest::newRow("Fermer, full disk") << false << "full disk";
+        QTest::newRow("close box, rename fails") << true << "rename fails";
     }
 
     void aCloseThatCannotWriteKeepsTheProgramRunning() {
         QFETCH(bool, CloseBox);
+        QFETCH(QString, Fault);
         F->WriteIni("[CASES_A_COCHER]\nchk_maxi=1\n");
-        QVERIFY(QFile::setPermissions(F->IniPath(), QFile::ReadOwner | QFile::ReadGroup));
+        const QByteArray Before = F->IniBytes();
+        TFileFaults Faults(QDir(F->Folder()).canonicalPath());
+        if (Fault == "read-only file")
+            QVERIFY(QFile::setPermissions(F->IniPath(), QFile::ReadOwner | QFile::ReadGroup));
+        if (Fault == "read-only folder")
+            QVERIFY(QFile::setPermissions(F->Folder(), QFile::ReadOwner | QFile::ExeOwner));
+        if (Fault == "full disk")
+            Faults.Fail(TFileStep::Write, ENOSPC);
+        if (Fault == "rename fails")
+            Faults.Fail(TFileStep::Replace, EIO);
         TForm1* Form = F->Start();
         Form->Show();
         for (int Attempt = 1; Attempt <= 2; ++Attempt) {
@@ -421,23 +456,43 @@ private slots:
             QVERIFY(!Application->Terminated());
             QVERIFY(Form->Widget()->isVisible());
         }
-        QCOMPARE(F->ReadIni(),
-                 (TProgramFolder::TIniContent{{"CASES_A_COCHER", {{"chk_maxi", "1"}}}}));
+        QCOMPARE(F->IniBytes(), Before);
+        QCOMPARE(QDir(F->Folder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"vorlex.INI"});
         // The factory reset still ends the program.
         Form->Rinitialisertouselsrglages1->Click();
         QVERIFY(Application->Terminated());
     }
 
+    void aCloseAndASaveAreOneReplaceEach() {
+        TFileFaults Faults(QDir(F->Folder()).canonicalPath());
+        const QString Ini = QDir(F->Folder()).canonicalPath() + "/vorlex.INI";
+        TForm1* Form = F->Start();
+        Form->SaveEDIT1->Click();
+        QCOMPARE(Faults.Placed().count(Ini), 1);
+        QCOMPARE(F->ReadIni().size(), 13);
+        Form->Close();
+        QVERIFY(Application->Terminated());
+        QCOMPARE(Faults.Placed().count(Ini), 2);
+        QCOMPARE(F->ReadIni().size(), 15);
+    }
+
     void factoryReset_data() {
         QTest::addColumn<bool>("Stored");
-        QTest::newRow("settings stored") << true;
-        QTest::newRow("no settings") << false;
+        QTest::addColumn<bool>("ReadOnly");
+        QTest::newRow("settings stored") << true << false;
+        QTest::newRow("no settings") << false << false;
+        QTest::newRow("read-only settings") << true << true;
     }
 
     void factoryReset() {
         QFETCH(bool, Stored);
+        QFETCH(bool, ReadOnly);
         if (Stored)
             F->WriteIni("[CASES_A_COCHER]\nchk_maxi=1\n" + StoredLayout);
+        if (ReadOnly)
+            QVERIFY(QFile::setPermissions(F->IniPath(), QFile::ReadOwner | QFile::ReadGroup));
+        const TProgramFolder::TIniContent Before = F->ReadIni();
         const QString Log = F->Folder() + "vorlex.log";
         TProgramFolder::WriteFile(Log, "[01/01/2026]\nDUPONT Jean (01/02/1950)=VAXIGRIP\n");
         TForm1* Form = F->Start();
@@ -452,7 +507,14 @@ private slots:
             QStringLiteral("Vous devrez redémarrer l'application pour retrouver les paramètres "
                            "d'usine !"));
         QCoreApplication::processEvents();
-        QVERIFY(!QFile::exists(F->IniPath()));
+        QCOMPARE(QFile::exists(F->IniPath()), ReadOnly);
+        if (ReadOnly) {
+            QCOMPARE(F->ReadIni(), Before);
+            // It is read again at the next start.
+            TForm1* Again = F->Restart();
+            QVERIFY(Again->chk_maxi->Checked());
+            QCOMPARE(Again->edit_matricule->Top(), 10);
+        }
         QFile LogFile(Log);
         QVERIFY(LogFile.open(QIODevice::ReadOnly));
         QCOMPARE(LogFile.readAll(),

@@ -15,6 +15,8 @@ private slots:
     void WindowsUtf16File();
     void Utf8WithByteOrderMark();
     void WindowsCodePageFile();
+    void EveryLineKeepsItsEncoding_data();
+    void EveryLineKeepsItsEncoding();
     void UnknownLinesAreKept();
     void LineEndsAreKept_data();
     void LineEndsAreKept();
@@ -30,14 +32,23 @@ private:
 
 namespace {
 
-QByteArray Utf16LeWithBom(const QString& Text) {
-    QByteArray Bytes("\xFF\xFE", 2);
+// Unit by unit, so that a lone surrogate is written as it is.
+QByteArray Utf16WithBom(const QString& Text, bool BigEndian) {
+    QByteArray Bytes = BigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
     for (const QChar C : Text) {
-        Bytes.append(static_cast<char>(C.unicode() & 0xFF));
-        Bytes.append(static_cast<char>(C.unicode() >> 8));
+        const char Low = static_cast<char>(C.unicode() & 0xFF);
+        const char High = static_cast<char>(C.unicode() >> 8);
+        Bytes.append(BigEndian ? High : Low);
+        Bytes.append(BigEndian ? Low : High);
     }
     return Bytes;
 }
+
+QByteArray Utf16LeWithBom(const QString& Text) {
+    return Utf16WithBom(Text, false);
+}
+
+using TEntries = QList<QStringList>; // section, key, value
 
 } // namespace
 
@@ -74,6 +85,73 @@ void TestIniFormat::WindowsCodePageFile() {
                                   "uvre.png\r\n"));
     QCOMPARE(ReadIniString("OPTIONS", "IMAGE", "", Ini()),
              QString::fromUtf8("C:\\Dépôt\\Œuvre.png"));
+}
+
+void TestIniFormat::EveryLineKeepsItsEncoding_data() {
+    QTest::addColumn<QByteArray>("Before");
+    QTest::addColumn<TEntries>("Entries");
+    QTest::addColumn<QString>("Written");
+    QTest::addColumn<QByteArray>("After");
+
+    const QString Rene = QString::fromUtf8("René");
+    const QString Zoe = QString::fromUtf8("Zoé");
+    const QString WithHigh = "a" + QString(QChar(0xD800)) + "b";
+    const QString WithLow = "x" + QString(QChar(0xDC00));
+
+    QTest::newRow("UTF-8") << QByteArray("[notes]\nnom=Ren\xC3\xA9\n")
+                           << TEntries{{"notes", "nom", Rene}} << Zoe
+                           << QByteArray("[notes]\nnom=Ren\xC3\xA9\najout=Zo\xC3\xA9\n");
+    QTest::newRow("Windows-1252") << QByteArray("[notes]\r\nnom=Ren\xE9 \x80\r\n")
+                                  << TEntries{{"notes", "nom", Rene + " €"}} << Zoe
+                                  << QByteArray(
+                                         "[notes]\r\nnom=Ren\xE9 \x80\r\najout=Zo\xC3\xA9\r\n");
+    QTest::newRow("UTF-8 and Windows-1252 lines")
+        << QByteArray("[notes]\nnom=Ren\xC3\xA9\n[old]\nx=caf\xE9\n")
+        << TEntries{{"notes", "nom", Rene}, {"old", "x", QString::fromUtf8("café")}} << Zoe
+        << QByteArray("[notes]\nnom=Ren\xC3\xA9\najout=Zo\xC3\xA9\n[old]\nx=caf\xE9\n");
+    QTest::newRow("each line its own break")
+        << QByteArray("[notes]\r\nnom=a\n\r\n[old]\rx=1")
+        << TEntries{{"notes", "nom", "a"}, {"old", "x", "1"}} << Zoe
+        << QByteArray("[notes]\r\nnom=a\najout=Zo\xC3\xA9\r\n\r\n[old]\rx=1");
+    QTest::newRow("UTF-8 with a mark")
+        << QByteArray("\xEF\xBB\xBF[notes]\nnom=Ren\xC3\xA9\n") << TEntries{{"notes", "nom", Rene}}
+        << Zoe << QByteArray("[notes]\nnom=Ren\xC3\xA9\najout=Zo\xC3\xA9\n");
+    QTest::newRow("UTF-16 LE with a mark")
+        << Utf16WithBom("[notes]\r\nnom=" + Rene + "\r\n", false)
+        << TEntries{{"notes", "nom", Rene}} << Zoe
+        << QByteArray("[notes]\r\nnom=Ren\xC3\xA9\r\najout=Zo\xC3\xA9\r\n");
+    QTest::newRow("UTF-16 BE with a mark")
+        << Utf16WithBom("[notes]\nnom=" + Rene + "\n", true) << TEntries{{"notes", "nom", Rene}}
+        << Zoe << QByteArray("[notes]\nnom=Ren\xC3\xA9\najout=Zo\xC3\xA9\n");
+    QTest::newRow("lone surrogate in UTF-16")
+        << Utf16WithBom("[notes]\r\nnom=" + WithHigh + "\r\n", false)
+        << TEntries{{"notes", "nom", WithHigh}} << Zoe
+        << QByteArray("[notes]\r\nnom=a\xED\xA0\x80"
+                      "b\r\najout=Zo\xC3\xA9\r\n");
+    QTest::newRow("lone surrogate written")
+        << QByteArray("[notes]\nnom=Ren\xE9\n") << TEntries{{"notes", "nom", Rene}} << WithLow
+        << QByteArray("[notes]\nnom=Ren\xE9\najout=x\xED\xB0\x80\n");
+    QTest::newRow("pair of surrogates")
+        << QByteArray("[notes]\nnom=\xF0\x9F\x98\x80\n")
+        << TEntries{{"notes", "nom", QString::fromUtf8("\xF0\x9F\x98\x80")}} << Zoe
+        << QByteArray("[notes]\nnom=\xF0\x9F\x98\x80\najout=Zo\xC3\xA9\n");
+}
+
+void TestIniFormat::EveryLineKeepsItsEncoding() {
+    QFETCH(QByteArray, Before);
+    QFETCH(TEntries, Entries);
+    QFETCH(QString, Written);
+    QFETCH(QByteArray, After);
+    QVERIFY(WriteFileBytes(Ini(), Before));
+    for (const QStringList& Entry : Entries)
+        QCOMPARE(ReadIniString(Entry[0], Entry[1], "absent", Ini()), Entry[2]);
+
+    WriteIniString("notes", "ajout", Written, Ini());
+    QCOMPARE(FileBytes(Ini()), After);
+
+    for (const QStringList& Entry : Entries)
+        QCOMPARE(ReadIniString(Entry[0], Entry[1], "absent", Ini()), Entry[2]);
+    QCOMPARE(ReadIniString("notes", "ajout", "absent", Ini()), Written);
 }
 
 void TestIniFormat::UnknownLinesAreKept() {

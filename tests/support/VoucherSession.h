@@ -54,6 +54,7 @@ public:
         SetMessageBoxAnswerForTests(nullptr);
         SetProgramPathForTests(std::nullopt);
         QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(FDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     TProgramFolder(const TProgramFolder&) = delete;
@@ -64,6 +65,13 @@ public:
         FApp = std::make_unique<TApplication>();
         FApp->CreateForm(Form1);
         return Form1;
+    }
+
+    // Ends the program without closing its window, and starts it again.
+    TForm1* Restart() {
+        FApp.reset();
+        Form1 = nullptr;
+        return Start();
     }
 
     TApplication& App() { return *FApp; }
@@ -77,6 +85,11 @@ public:
     QString IniPath() const { return FilePath(QStringLiteral("vorlex.INI")); }
 
     void WriteIni(const QString& Text) const { WriteFile(IniPath(), Text.toUtf8()); }
+
+    QByteArray IniBytes() const {
+        QFile File(IniPath());
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+    }
 
     static void WriteFile(const QString& Path, const QByteArray& Data) {
         QFile File(Path);
