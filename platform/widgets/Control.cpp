@@ -4,6 +4,7 @@
 #include "input/Cursors.h"
 #include "widgets/Application.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
@@ -100,14 +101,31 @@ QPoint TControl::ScreenToClient(const QPoint& Point) const {
     return Point - ClientOrigin();
 }
 
+// The widget whose cursor shows over the control: a scroll area's viewport
+// covers it and has a cursor of its own (the text cursor of a memo).
+static QWidget* CursorWidget(QWidget* Widget) {
+    if (auto* Area = qobject_cast<QAbstractScrollArea*>(Widget))
+        return Area->viewport();
+    return Widget;
+}
+
 void TControl::SetCursor(TCursor Value) {
     if (FCursor == Value)
         return;
+    QWidget* Target = CursorWidget(FWidget);
+    // No override gives back the widget's own cursor (an edit's text
+    // cursor), not its parent's.
+    if (FCursor == crDefault)
+        FOwnCursor = Target->testAttribute(Qt::WA_SetCursor)
+                         ? std::optional<QCursor>(Target->cursor())
+                         : std::nullopt;
     FCursor = Value;
-    if (Value == crDefault)
-        FWidget->unsetCursor();
+    if (Value != crDefault)
+        Target->setCursor(CursorShapeOf(Value));
+    else if (FOwnCursor)
+        Target->setCursor(*FOwnCursor);
     else
-        FWidget->setCursor(CursorShapeOf(Value));
+        Target->unsetCursor();
 }
 
 bool TControl::Visible() const {

@@ -2,8 +2,10 @@
 
 #include "core/Component.h"
 
+#include <QCursor>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class TWinControl;
 
@@ -61,6 +63,7 @@ private:
     QPointer<QWidget> FWidget;
     TWinControl* FParent = nullptr;
     TCursor FCursor = crDefault;
+    std::optional<QCursor> FOwnCursor;
 };
 
 // A control with a window of its own, which can hold other controls.

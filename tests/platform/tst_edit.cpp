@@ -85,6 +85,34 @@ private slots:
         QCOMPARE(Edit->Widget()->font().pointSize(), Edit->Font().Size());
     }
 
+    void cursorOverride_data() {
+        QTest::addColumn<bool>("Memo");
+        QTest::newRow("edit") << false;
+        QTest::newRow("memo") << true;
+    }
+
+    // A resize cursor shows over the text, and no override gives the text
+    // cursor back rather than the parent's arrow.
+    void cursorOverride() {
+        QFETCH(bool, Memo);
+        TForm Form(nullptr);
+        std::unique_ptr<TCustomEdit> Edit;
+        if (Memo)
+            Edit = std::make_unique<TMemo>(nullptr);
+        else
+            Edit = std::make_unique<TEdit>(nullptr);
+        Edit->SetParent(&Form);
+        QWidget* UnderPointer =
+            Memo ? static_cast<QPlainTextEdit*>(Edit->Widget())->viewport() : Edit->Widget();
+        QCOMPARE(UnderPointer->cursor().shape(), Qt::IBeamCursor);
+        Edit->SetCursor(-9);
+        QCOMPARE(UnderPointer->cursor().shape(), Qt::SizeHorCursor);
+        Edit->SetCursor(-7);
+        QCOMPARE(UnderPointer->cursor().shape(), Qt::SizeVerCursor);
+        Edit->SetCursor(crDefault);
+        QCOMPARE(UnderPointer->cursor().shape(), Qt::IBeamCursor);
+    }
+
     void fontHeight_data() {
         QTest::addColumn<int>("Size");
         QTest::addColumn<int>("Height");
