@@ -155,17 +155,19 @@ e2e_wait_eq() {
     local expected=$1 what=$2 deadline=$((SECONDS + 20)) actual
     shift 2
     while :; do
-        actual=$("$@" 2>/dev/null || true)
-        [ "$actual" != "$expected" ] && [ "$SECONDS" -lt "$deadline" ] || break
+        actual=$("$@" 2>/dev/null) || true
+        if [ "$actual" = "$expected" ] || [ "$SECONDS" -ge "$deadline" ]; then
+            break
+        fi
         sleep 0.1
     done
     e2e_expect_eq "$actual" "$expected" "$what"
 }
 
 e2e_window_geometry() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$X $Y $WIDTH $HEIGHT"
+    local shell
+    shell=$(xdotool getwindowgeometry --shell "$1") || return 1
+    awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }' <<<"$shell"
 }
 
 e2e_window_size() {

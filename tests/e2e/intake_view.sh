@@ -43,7 +43,7 @@ E2E_SCREEN=1280x1200 e2e_start_x
 e2e_run "$program_dir/vorlex" "$values"
 window=$(e2e_wait_window "$title")
 e2e_wait_eq 816x730 "main window size" e2e_window_size "$window"
-read -r win_x win_y win_w win_h < <(e2e_window_geometry "$window")
+read -r win_x win_y win_w _ < <(e2e_window_geometry "$window")
 
 # Right click on the picture, then "Outils" (Imprimer, Police, Afficher,
 # Outils: the greyed "PDF" and the separators are passed over) and its

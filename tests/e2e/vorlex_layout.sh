@@ -40,7 +40,7 @@ e2e_start_x
 e2e_run "$program_dir/vorlex"
 window=$(e2e_wait_window "$window_name")
 e2e_wait_eq "120 80 816 730" "window at its stored place and size" e2e_window_geometry "$window"
-read -r X Y WIDTH HEIGHT < <(e2e_window_geometry "$window")
+read -r X Y WIDTH _ < <(e2e_window_geometry "$window")
 
 e2e_wait_eq drawn "window drawn at its corners" window_corners
 [ -z "${E2E_SCREENSHOTS:-}" ] || cp "$E2E_TMP/screen.png" "$E2E_SCREENSHOTS/vorlex_layout.png"
