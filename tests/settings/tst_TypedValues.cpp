@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestTypedValues : public QObject {
     Q_OBJECT
@@ -200,8 +201,10 @@ void TestTypedValues::ReadOnlyFileRefusesWrites() {
     QCOMPARE(ReadIniInteger("S", "K", -1, Ini()), 1);
     QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vorlex.INI"});
 
-    // Any write bit makes it writable again.
-    QCOMPARE(chmod(QFile::encodeName(Ini()).constData(), 0464), 0);
+    // Any write bit makes it writable again; the group's alone only for root,
+    // as the system lets the file's owner write through the owner's bit only.
+    const mode_t Writable = geteuid() == 0 ? 0464 : 0644;
+    QCOMPARE(chmod(QFile::encodeName(Ini()).constData(), Writable), 0);
     WriteIniInteger("S", "K", 3, Ini());
     QCOMPARE(ReadIniInteger("S", "K", -1, Ini()), 3);
 }
