@@ -27,11 +27,10 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 press_x=$((X + 70))
 press_y=$((Y + 31))
 
-# 1. Held at rest.
+# 1. Held at rest, once the fixture has taken the press.
 xdotool mousemove --sync "$press_x" "$press_y"
-sleep 0.3
 xdotool keydown ctrl mousedown 1
-sleep 0.5
+e2e_sync_input
 app0=$(cpu_ticks "$E2E_APP_PID")
 x0=$(cpu_ticks "$E2E_XVFB_PID")
 t0=$(now)
@@ -40,7 +39,7 @@ app1=$(cpu_ticks "$E2E_APP_PID")
 x1=$(cpu_ticks "$E2E_XVFB_PID")
 t1=$(now)
 xdotool mouseup 1 keyup ctrl
-sleep 0.3
+e2e_sync_input
 elapsed=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
 
 # 2. Moving: 400 steps of one pixel, 5 ms apart.
@@ -49,14 +48,13 @@ for ((i = 0; i < 200; i++)); do
     steps+=(mousemove_relative -- 1 0 sleep 0.005 mousemove_relative -- -1 0 sleep 0.005)
 done
 xdotool mousemove --sync "$press_x" "$press_y"
-sleep 0.3
 app2=$(cpu_ticks "$E2E_APP_PID")
 t2=$(now)
 xdotool keydown ctrl mousedown 1 "${steps[@]}" mouseup 1 keyup ctrl
 app3=$(cpu_ticks "$E2E_APP_PID")
 t3=$(now)
 moving=$(awk -v a="$t2" -v b="$t3" 'BEGIN { print b - a }')
-sleep 0.3
+e2e_sync_input
 
 xdotool key Escape
 e2e_wait_exit "$E2E_APP_PID" || e2e_fail "the fixture failed"

@@ -30,11 +30,8 @@ for ((i = 1; i <= runs; i++)); do
     rm -f "$CUPS_PDF_OUT"/*.pdf
     e2e_run "$prog/vorlex" "$values"
     window=$(e2e_wait_window "$title")
-    xdotool windowactivate --sync "$window" key ctrl+p
-    confirm=$(e2e_wait_window Confirmer)
-    xdotool windowactivate --sync "$confirm"
-    sleep 0.2
-    xdotool key Return
+    e2e_key_on "$window" ctrl+p
+    e2e_key_on "$(e2e_wait_window Confirmer)" Return
     t0=$(now_ms)
     wait "$E2E_APP_PID" || e2e_fail "vorlex failed in run $i"
     t1=$(now_ms)

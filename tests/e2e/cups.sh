@@ -10,7 +10,8 @@
 #                             cups_stop)
 #           cups_wait_pdf [TIMEOUT_S]   prints the path of the finished PDF
 #           cups_stop
-# Run:      cups.sh start [DIR] (prints the variables as shell assignments)
+# Run:      cups.sh start [DIR] (prints the variables as shell assignments;
+#           as another user than root, exits 77: skipped)
 #           cups.sh stop DIR
 # Needs root (the cups-pdf backend runs as root, and the bind mount).
 
@@ -175,6 +176,10 @@ cups_stop() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     case ${1:-} in
     start)
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "SKIP: the private scheduler needs root (cups-pdf, bind mount)"
+            exit 77
+        fi
         cups_start "${2:-}" >&2 || exit 1
         echo "CUPS_DIR=$CUPS_DIR"
         echo "CUPS_SERVER=$CUPS_SERVER"

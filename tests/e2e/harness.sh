@@ -6,12 +6,25 @@
 #
 #   e2e_start_x            Xvfb on a free display (E2E_SCREEN: WIDTHxHEIGHT,
 #                          1280x1024 by default); exports DISPLAY, its pid
-#                          in E2E_XVFB_PID
+#                          in E2E_XVFB_PID, and QT_QPA_PLATFORM=xcb for the
+#                          programs started after it
 #   e2e_start_wm           openbox on that display
 #   e2e_run PROGRAM ARGS   starts the program; its pid in E2E_APP_PID,
 #                          its output in E2E_APP_OUT and E2E_APP_ERR
 #   e2e_wait_window NAME   prints the id of the visible window named NAME
 #   e2e_wait_exit PID [S]  waits for a started process to end
+#   e2e_wait_for WHAT S COMMAND...   until COMMAND succeeds, at most S seconds
+#   e2e_wait_eq EXPECTED WHAT COMMAND...   until COMMAND prints EXPECTED,
+#                          then reported as e2e_expect_eq does
+#   e2e_wait_gone NAME     until no visible window is named NAME
+#   e2e_wait_windows N     until the program shows N windows (menus too)
+#   e2e_wait_focus ID      until window ID has the keyboard
+#   e2e_key_on ID KEY...   activates window ID (the window manager runs) and
+#                          presses the keys once it has the keyboard
+#   e2e_sync_input         until the program has taken every input sent so far
+#   e2e_window_geometry ID prints "X Y WIDTH HEIGHT"
+#   e2e_window_size ID     prints "WIDTHxHEIGHT"
+#   e2e_require_root       skips the test (exit 77) unless run as root
 #   e2e_screenshot FILE    the whole screen as an image
 #   e2e_expect_eq ACTUAL EXPECTED WHAT
 #   e2e_fail MESSAGE
@@ -31,7 +44,7 @@ e2e_cleanup() {
     for i in "${E2E_PIDS[@]}"; do
         wait "$i" 2>/dev/null || true
     done
-    if [ "$rc" -ne 0 ]; then
+    if [ "$rc" -ne 0 ] && [ "$rc" -ne 77 ]; then
         local log
         for log in "$E2E_TMP"/*.log "$E2E_TMP"/*.out "$E2E_TMP"/*.err; do
             [ -s "$log" ] || continue
@@ -49,6 +62,16 @@ e2e_fail() {
     exit 1
 }
 
+# 77: the code CTest is told to read as a skipped test.
+e2e_skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+e2e_require_root() {
+    [ "$(id -u)" -eq 0 ] || e2e_skip "needs root (private CUPS scheduler: cups-pdf, bind mount)"
+}
+
 # Removes a process that has ended from the list of those to stop.
 e2e_forget() {
     local pid=$1 kept=() p
@@ -64,7 +87,7 @@ e2e_wait_for() {
     shift 2
     local deadline=$((SECONDS + seconds))
     until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$what did not come up within ${seconds}s"
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "waited ${seconds}s in vain for $what"
         sleep 0.1
     done
 }
@@ -73,14 +96,18 @@ e2e_start_x() {
     local fdfile="$E2E_TMP/display"
     : >"$fdfile"
     # Xvfb picks a free display and writes its number once it accepts
-    # connections.
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fdfile" \
+    # connections. -noreset: a server that resets when its last client
+    # leaves refuses the next one for that while (xdpyinfo, then the
+    # program).
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$fdfile" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     E2E_PIDS+=("$E2E_XVFB_PID")
     e2e_wait_for "Xvfb" 20 grep -q '[0-9]' "$fdfile"
     DISPLAY=":$(tr -dc '0-9' <"$fdfile")"
     export DISPLAY
+    # Qt picks no display by itself when the caller asked for offscreen.
+    export QT_QPA_PLATFORM=xcb
     e2e_wait_for "X server $DISPLAY" 20 xdpyinfo
 }
 
@@ -120,6 +147,94 @@ e2e_wait_exit() {
     wait "$pid" || rc=$?
     e2e_forget "$pid"
     return "$rc"
+}
+
+# Runs a command until it prints EXPECTED, at most 20 seconds, then reports
+# what it printed last as e2e_expect_eq does.
+e2e_wait_eq() {
+    local expected=$1 what=$2 deadline=$((SECONDS + 20)) actual
+    shift 2
+    while :; do
+        actual=$("$@" 2>/dev/null) || true
+        if [ "$actual" = "$expected" ] || [ "$SECONDS" -ge "$deadline" ]; then
+            break
+        fi
+        sleep 0.1
+    done
+    e2e_expect_eq "$actual" "$expected" "$what"
+}
+
+e2e_window_geometry() {
+    local shell
+    shell=$(xdotool getwindowgeometry --shell "$1") || return 1
+    awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }' <<<"$shell"
+}
+
+e2e_window_size() {
+    local geometry width height
+    geometry=$(e2e_window_geometry "$1") || return 1
+    read -r _ _ width height <<<"$geometry"
+    echo "${width}x$height"
+}
+
+e2e__no_window() {
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ]
+}
+
+e2e_wait_gone() {
+    e2e_wait_for "window $1 to close" 20 e2e__no_window "$1"
+}
+
+e2e__window_count_is() {
+    [ "$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | wc -l)" -eq "$1" ]
+}
+
+e2e_wait_windows() {
+    e2e_wait_for "$1 windows of the program" 20 e2e__window_count_is "$1"
+}
+
+e2e__has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+e2e_wait_focus() {
+    e2e_wait_for "the keyboard on window $1" 20 e2e__has_focus "$1"
+}
+
+e2e_key_on() {
+    local id=$1
+    shift
+    xdotool windowactivate --sync "$id"
+    e2e_wait_focus "$id"
+    xdotool key "$@"
+}
+
+# The newest input time (_NET_WM_USER_TIME) of the program's windows: Qt
+# stamps a window with the server time of every key or button press it takes.
+e2e_input_time() {
+    local id time newest=0
+    for id in $(xdotool search --pid "$E2E_APP_PID" 2>/dev/null || true); do
+        time=$(xprop -id "$id" _NET_WM_USER_TIME 2>/dev/null | awk -F' = ' 'NF == 2 { print $2 }')
+        [ -z "$time" ] || [ "$time" -le "$newest" ] || newest=$time
+    done
+    echo "$newest"
+}
+
+e2e__input_after() {
+    [ "$(e2e_input_time)" -gt "$1" ]
+}
+
+# A press of the Super key, which neither the program nor a test acts on or
+# holds, goes after the input sent so far. The second one reaches the
+# program only once it has handed everything queued with the first to its
+# handlers, so that a drag loop, for one, has read the pointer by then.
+e2e_sync_input() {
+    local before round
+    for round in 1 2; do
+        before=$(e2e_input_time)
+        xdotool key Super_L
+        e2e_wait_for "the program to take key $round" 20 e2e__input_after "$before"
+    done
 }
 
 e2e_screenshot() {

@@ -17,24 +17,21 @@ origin_y=$Y
 
 # drag KEY BUTTON X Y DX DY: with KEY held (or none), presses BUTTON at
 # (X, Y) of the window, moves the pointer by (DX, DY) in three steps and
-# releases.
+# releases. The fixture reads the pointer when it takes the press and after
+# each move, so each of these waits until it has.
 drag() {
     local key=$1 button=$2 x=$(($3 + origin_x)) y=$(($4 + origin_y)) dx=$5 dy=$6
     local sx=$((dx / 3)) sy=$((dy / 3))
     xdotool mousemove --sync "$x" "$y"
-    sleep 0.2
     [ "$key" = none ] || xdotool keydown "$key"
     xdotool mousedown "$button"
-    sleep 0.2
-    xdotool mousemove_relative -- "$sx" "$sy"
-    sleep 0.1
-    xdotool mousemove_relative -- "$sx" "$sy"
-    sleep 0.1
-    xdotool mousemove_relative -- "$((dx - 2 * sx))" "$((dy - 2 * sy))"
-    sleep 0.3
+    e2e_sync_input
+    xdotool mousemove_relative -- "$sx" "$sy" mousemove_relative -- "$sx" "$sy" \
+        mousemove_relative -- "$((dx - 2 * sx))" "$((dy - 2 * sy))"
+    e2e_sync_input
     xdotool mouseup "$button"
     [ "$key" = none ] || xdotool keyup "$key"
-    sleep 0.2
+    e2e_sync_input
 }
 
 # Every field is 100 x 22 at x = 20 with a one-pixel frame.

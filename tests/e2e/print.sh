@@ -7,6 +7,7 @@
 # Usage: print.sh PATH_TO_VORLEX
 source "$(dirname "$0")/harness.sh"
 source "$(dirname "$0")/cups.sh"
+e2e_require_root
 
 vorlex=$1
 title='Tesmaru 2015 \*\*\*\{:-'
@@ -22,16 +23,18 @@ install_vorlex() {
     cp "$vorlex" "$1/vorlex"
 }
 
-# Double-click on the picture, away from every field: folds or unfolds.
+# Double-click on the picture at (X, 60) of the client area, away from
+# every field: folds or unfolds. Each at another X, so that no click of one
+# pair makes a double-click with the other pair.
 toggle_height() {
-    # No --sync: it waits forever when the pointer is already there.
-    xdotool mousemove "$((win_x + 700))" "$((win_y + 30 + 60))" sleep 0.2 click --repeat 2 --delay 80 1
-    sleep 0.5
+    xdotool mousemove --sync "$((win_x + $1))" "$((win_y + 30 + 60))" click --repeat 2 --delay 80 1
 }
 
-window_height() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$HEIGHT"
+# The lowest rows of the unfolded client area, black until drawn.
+unfolded_part() {
+    import -window root -crop "816x50+$win_x+$((win_y + 30 + 1031))" +repage "$E2E_TMP/bottom.png"
+    convert "$E2E_TMP/bottom.png" -format '%[fx:mean > 0.1 ? 1 : 0]' info: |
+        sed 's/^1$/drawn/; s/^0$/black/'
 }
 
 E2E_SCREEN=1280x1200 e2e_start_x
@@ -43,30 +46,30 @@ prog=$E2E_TMP/run1
 install_vorlex "$prog"
 e2e_run "$prog/vorlex" "$values"
 window=$(e2e_wait_window "$title")
-eval "$(xdotool getwindowgeometry --shell "$window")"
-win_x=$X
-win_y=$Y
-start_height=$HEIGHT
-e2e_expect_eq "$start_height" 730 "window opens at the design height"
+e2e_wait_eq 816x730 "window opens at the design size" e2e_window_size "$window"
+read -r win_x win_y _ start_height < <(e2e_window_geometry "$window")
 
 # Popup menu on the picture: Afficher > "Encadrer les champs" unticked (the
 # disabled "PDF" is skipped by the arrow keys).
-xdotool mousemove "$((win_x + 700))" "$((win_y + 30 + 60))" sleep 0.2 click 3 sleep 0.5 \
-    key Down Down Down Right sleep 0.3 key Return
-sleep 0.3
+xdotool mousemove --sync "$((win_x + 700))" "$((win_y + 30 + 60))" click 3
+e2e_wait_windows 2
+xdotool key Down Down Down Right
+e2e_wait_windows 3
+xdotool key Return
+e2e_wait_windows 1
 # The caret at the start of edit_matricule with nothing selected, as the
 # print leaves it.
-xdotool mousemove "$((win_x + 164))" "$((win_y + 30 + 448))" sleep 0.2 click 1
-toggle_height
-e2e_expect_eq "$(window_height "$window")" 1111 "double-click unfolds the window"
-sleep 0.5
+xdotool mousemove --sync "$((win_x + 164))" "$((win_y + 30 + 448))" click 1
+toggle_height 700
+e2e_wait_eq 816x1111 "double-click unfolds the window" e2e_window_size "$window"
+e2e_wait_eq drawn "the unfolded part drawn" unfolded_part
+e2e_sync_input
 import -window root -crop "816x1081+$win_x+$((win_y + 30))" +repage "$E2E_TMP/screen.png"
-toggle_height
-e2e_expect_eq "$(window_height "$window")" "$start_height" "double-click folds it back"
+toggle_height 720
+e2e_wait_eq "816x$start_height" "double-click folds it back" e2e_window_size "$window"
 
-xdotool windowactivate --sync "$window" key ctrl+p
-confirm=$(e2e_wait_window Confirmer)
-xdotool windowactivate --sync "$confirm" key Return
+e2e_key_on "$window" ctrl+p
+e2e_key_on "$(e2e_wait_window Confirmer)" Return
 e2e_wait_exit "$E2E_APP_PID" 30 || e2e_fail "vorlex failed while printing"
 
 pdf=$(cups_wait_pdf 60) || {
@@ -128,11 +131,11 @@ print_voucher "$window"
 error=$(e2e_wait_window Erreur)
 grep -q 'server-error-not-accepting-jobs' "$E2E_APP_ERR" || e2e_fail "the refusal does not come from the scheduler"
 xdotool windowactivate --sync "$error" key Return
-e2e_wait_for "the error box to close" 20 bash -c "! xdotool search --onlyvisible --name '^Erreur\$'"
+e2e_wait_gone Erreur
 e2e_expect_eq "$(kill -0 "$E2E_APP_PID" 2>/dev/null && echo running)" running \
     "vorlex goes on after a refused job"
 e2e_expect_eq "$(xdotool search --onlyvisible --name "^$title\$" | wc -l)" 1 "the window stays open"
-e2e_expect_eq "$(window_height "$window")" "$start_height" "the window's height is restored"
+e2e_wait_eq "816x$start_height" "the window's height is restored" e2e_window_size "$window"
 e2e_expect_eq "$(jobs_in_queue all)" "$jobs_before" "no job in the refusing queue"
 e2e_expect_eq "$(ls "$CUPS_PDF_OUT"/*.pdf 2>/dev/null | wc -l)" 0 "no PDF from the refusing queue"
 e2e_expect_eq "$(grep -cF 'DUPONT Jean (01/02/1940)=VAXIGRIP' "$prog/vorlex.log")" 1 \
@@ -160,12 +163,14 @@ prog=$E2E_TMP/run2
 install_vorlex "$prog"
 e2e_run env CUPS_SERVER="$E2E_TMP/no-such-scheduler" "$prog/vorlex" "$values"
 window=$(e2e_wait_window "$title")
-xdotool windowactivate --sync "$window" key ctrl+p
+e2e_key_on "$window" ctrl+p
 error=$(e2e_wait_window Erreur)
 e2e_expect_eq "$(xdotool search --onlyvisible --name '^Confirmer$' 2>/dev/null | wc -l)" 0 \
     "no confirmation without a printer"
-xdotool windowactivate --sync "$error" key Return
-sleep 0.5
+e2e_key_on "$error" Return
+e2e_wait_gone Erreur
+# Still running, and still taking input.
+e2e_sync_input
 e2e_expect_eq "$(kill -0 "$E2E_APP_PID" 2>/dev/null && echo running)" running \
     "vorlex goes on after the printer error"
 e2e_expect_eq "$(ls "$prog"/vorlex.log 2>/dev/null | wc -l)" 0 "no log entry without a printer"

@@ -22,56 +22,50 @@ EOF
 
 window_name='Tesmaru 2015 \*\*\*\{:-'
 ini_value() { awk -F= -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && $1 == k { print $2 }' "$ini"; }
-# wait_windows N: until the program shows N windows (its menus included).
-wait_windows() {
-    e2e_wait_for "$1 windows of the program" 10 \
-        bash -c "[ \"\$(xdotool search --onlyvisible --pid $E2E_APP_PID | wc -l)\" -eq $1 ]"
-}
 # pixel X Y: the colour of a screen pixel, e.g. "#000000"
 pixel() { convert "$E2E_TMP/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
+# On a screenshot the window covers exactly its rectangle of the black root
+# window: "drawn" once none of its corners is black any more.
+window_corners() {
+    local corner
+    e2e_screenshot "$E2E_TMP/screen.png"
+    for corner in "120 80" "935 80" "120 809" "935 809"; do
+        # shellcheck disable=SC2086
+        [ "$(pixel $corner)" != "#000000" ] || { echo "black at $corner"; return; }
+    done
+    echo drawn
+}
 
 e2e_start_x
 e2e_run "$program_dir/vorlex"
 window=$(e2e_wait_window "$window_name")
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-e2e_expect_eq "$X,$Y ${WIDTH}x$HEIGHT" "120,80 816x730" "window at its stored place and size"
+e2e_wait_eq "120 80 816 730" "window at its stored place and size" e2e_window_geometry "$window"
+read -r X Y WIDTH _ < <(e2e_window_geometry "$window")
 
-# On the screenshot the window covers exactly that rectangle of the black
-# root window.
-e2e_screenshot "$E2E_TMP/screen.png"
+e2e_wait_eq drawn "window drawn at its corners" window_corners
 [ -z "${E2E_SCREENSHOTS:-}" ] || cp "$E2E_TMP/screen.png" "$E2E_SCREENSHOTS/vorlex_layout.png"
-for corner in "120 80" "935 80" "120 809" "935 809"; do
-    # shellcheck disable=SC2086
-    [ "$(pixel $corner)" != "#000000" ] || e2e_fail "window missing at $corner"
-done
 for outside in "119 80" "936 80" "120 79" "120 810"; do
     # shellcheck disable=SC2086
     e2e_expect_eq "$(pixel $outside)" "#000000" "nothing of the window at $outside"
 done
 
 # Ctrl-drag edit_matricule (client 162, 437; the caption row is 30 high) by
-# (+40, -30), grabbing it well inside its border.
+# (+40, -30), grabbing it well inside its border. The program reads the
+# pointer when it takes the press and after each move: wait until it has.
 dx=40
 dy=-30
 xdotool mousemove --sync $((X + 162 + 60)) $((Y + 30 + 437 + 11))
-sleep 0.3
-xdotool keydown ctrl
-xdotool mousedown 1
-sleep 0.3
+xdotool keydown ctrl mousedown 1
+e2e_sync_input
 for _ in 1 2 3 4 5; do
     xdotool mousemove_relative -- $((dx / 5)) $((dy / 5))
-    sleep 0.1
 done
-sleep 0.3
-xdotool mouseup 1
-xdotool keyup ctrl
-sleep 0.3
+e2e_sync_input
+xdotool mouseup 1 keyup ctrl
+e2e_sync_input
 
 # The close button is the rightmost of the caption row.
-xdotool mousemove --sync $((X + WIDTH - 23)) $((Y + 15))
-sleep 0.2
-xdotool click 1
+xdotool mousemove --sync $((X + WIDTH - 23)) $((Y + 15)) click 1
 e2e_wait_exit "$E2E_APP_PID" || e2e_fail "the program failed on close"
 e2e_expect_eq "$(ini_value edit_matricule LEFT)" "$((162 + dx))" "stored LEFT moved by the drag"
 e2e_expect_eq "$(ini_value edit_matricule TOP)" "$((437 + dy))" "stored TOP moved by the drag"
@@ -80,23 +74,22 @@ e2e_expect_eq "$(ini_value vorlex Form1)" "120:80:816:730" "stored geometry"
 # Factory reset: right click on the picture, "Outils", "Paramétrage d'usine".
 e2e_run "$program_dir/vorlex"
 window=$(e2e_wait_window "$window_name")
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + 600)) $((Y + 200))
-sleep 0.2
-xdotool click 3
-wait_windows 2
+e2e_wait_eq "120 80 816 730" "window at its stored place again" e2e_window_geometry "$window"
+xdotool mousemove --sync $((X + 600)) $((Y + 200)) click 3
+e2e_wait_windows 2
 # Imprimer, Police, Afficher, Outils (separators and the greyed "PDF" are
 # passed over), then into "Outils" down to its sixth entry.
 xdotool key Down Down Down Down Right
-wait_windows 3
+e2e_wait_windows 3
 xdotool key Down Down Down Down Down
-sleep 0.3
-[ -z "${E2E_SCREENSHOTS:-}" ] || e2e_screenshot "$E2E_SCREENSHOTS/vorlex_factory_menu.png"
+if [ -n "${E2E_SCREENSHOTS:-}" ]; then
+    e2e_sync_input
+    e2e_screenshot "$E2E_SCREENSHOTS/vorlex_factory_menu.png"
+fi
 xdotool key Return
 # The plain message box carries the program's name; OK ends the program.
-e2e_wait_window vorlex >/dev/null
-sleep 0.3
+box=$(e2e_wait_window vorlex)
+e2e_wait_focus "$box"
 [ -z "${E2E_SCREENSHOTS:-}" ] || e2e_screenshot "$E2E_SCREENSHOTS/vorlex_factory_message.png"
 xdotool key Return
 e2e_wait_exit "$E2E_APP_PID" || e2e_fail "the program failed on the factory reset"
