@@ -25,9 +25,12 @@ bool IsAligned(const QWidget* Child) {
 
 } // namespace
 
-TScrollBox::TScrollBox(TComponent* AOwner)
-    : TWinControl(AOwner, new QWidget), FViewport(new QWidget(Widget())),
-      FBar(new QScrollBar(Qt::Vertical, Widget())) {
+TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner, new QWidget) {
+    // The control already filters its widget's events: the parts are made
+    // here, once the members they touch exist, and the filter waits for
+    // the bar, made last.
+    FViewport = new QWidget(Widget());
+    FBar = new QScrollBar(Qt::Vertical, Widget());
     FViewport->installEventFilter(this);
     FViewport->setMouseTracking(true);
     FBar->setStyleSheet(QLatin1String(FlatBarStyle));
@@ -123,6 +126,8 @@ void TScrollBox::Realign() {
 }
 
 bool TScrollBox::eventFilter(QObject* Watched, QEvent* Event) {
+    if (FBar == nullptr)
+        return TWinControl::eventFilter(Watched, Event);
     switch (Event->type()) {
     case QEvent::ChildAdded:
         if (Watched == FViewport && static_cast<QChildEvent*>(Event)->child()->isWidgetType()) {

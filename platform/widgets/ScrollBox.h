@@ -32,8 +32,8 @@ protected:
 private:
     void MoveChildren(int Delta);
 
-    QWidget* FViewport;
-    QScrollBar* FBar;
+    QWidget* FViewport = nullptr;
+    QScrollBar* FBar = nullptr;
     QPointer<QWidget> FParentClient;
     int FPosition = 0;
     bool FAligning = false;
