@@ -59,6 +59,10 @@ xdotool mousemove "$((win_x + 164))" "$((win_y + 30 + 448))" sleep 0.2 click 1
 toggle_height
 e2e_expect_eq "$(window_height "$window")" 1111 "double-click unfolds the window"
 sleep 0.5
+# The window manager may have moved the taller window up onto the screen.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+win_x=$X
+win_y=$Y
 import -window root -crop "816x1081+$win_x+$((win_y + 30))" +repage "$E2E_TMP/screen.png"
 toggle_height
 e2e_expect_eq "$(window_height "$window")" "$start_height" "double-click folds it back"
