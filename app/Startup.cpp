@@ -1,13 +1,12 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "FontFaces.h"
 #include "MRControl_32.h"
 #include "ResourceLoader.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
@@ -24,10 +23,9 @@ void InstallFrenchTranslations() {
 }
 
 void RegisterTahoma() {
-    for (const char* File :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFile::exists(QLatin1String(File)))
-            QFontDatabase::addApplicationFont(QLatin1String(File));
+    // Wine's own bold file (tahomabd.ttf) draws another design, and not in
+    // bold: the bold and italic faces are made from the regular one.
+    AddFontFamilyFromRegularFace(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
 }
 
 void RegisterAppComponentClasses() {
