@@ -1,5 +1,6 @@
 #include "FontDialog.h"
 
+#include "FontFaces.h"
 #include "Printers.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ bool TFontDialog::Execute() {
         PrinterIndex();
     if (Hook())
         return Hook()(Font);
+    AddPendingStyleFaces();
     QFontDialog Dialog(Font.ToQFont(), QApplication::activeWindow());
     if (auto* Sample = Dialog.findChild<QWidget*>(QStringLiteral("qt_fontDialog_sampleEdit"))) {
         Sample->installEventFilter(new TSampleAsFields(&Dialog));

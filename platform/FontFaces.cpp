@@ -166,24 +166,42 @@ QByteArray StyleFace(const QByteArray& Font, const QString& Family, const TStyle
 
 } // namespace
 
+namespace {
+
+struct TPendingFamily {
+    QString FileName;
+    QString Family;
+};
+
+std::vector<TPendingFamily>& Pending() {
+    static std::vector<TPendingFamily> Families;
+    return Families;
+}
+
+} // namespace
+
 void AddFontFamilyFromRegularFace(const QString& FileName) {
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray Font = File.readAll();
-    const int Id = QFontDatabase::addApplicationFontFromData(Font);
-    if (Id < 0)
-        return;
+    // Registered by its file, the regular face is read only when drawn.
+    const int Id = QFontDatabase::addApplicationFont(FileName);
     const QStringList Families = QFontDatabase::applicationFontFamilies(Id);
-    if (Families.isEmpty())
-        return;
-    const QString Family = Families.first();
-    const QStringList Present = QFontDatabase::styles(Family);
-    for (const TStyleFace& Style : StyleFaces) {
-        if (Present.contains(QLatin1String(Style.Name)))
+    if (Id >= 0 && !Families.isEmpty())
+        Pending().push_back({FileName, Families.first()});
+}
+
+void AddPendingStyleFaces() {
+    for (const TPendingFamily& Family : Pending()) {
+        QFile File(Family.FileName);
+        if (!File.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray Face = StyleFace(Font, Family, Style);
-        if (!Face.isEmpty())
-            QFontDatabase::addApplicationFontFromData(Face);
+        const QByteArray Font = File.readAll();
+        const QStringList Present = QFontDatabase::styles(Family.Family);
+        for (const TStyleFace& Style : StyleFaces) {
+            if (Present.contains(QLatin1String(Style.Name)))
+                continue;
+            const QByteArray Face = StyleFace(Font, Family.Family, Style);
+            if (!Face.isEmpty())
+                QFontDatabase::addApplicationFontFromData(Face);
+        }
     }
+    Pending().clear();
 }

@@ -1,4 +1,5 @@
 #include "Edit.h"
+#include "FontFaces.h"
 #include "Form.h"
 #include "Startup.h"
 
@@ -88,6 +89,7 @@ private slots:
         if (!QFile::exists(Regular))
             QSKIP("fonts-wine is not installed");
         RegisterTahoma();
+        AddPendingStyleFaces();
         QVERIFY(QFontDatabase::styles(QStringLiteral("Tahoma")).contains(Style));
 
         const QFont Chosen = QFontDatabase::font(QStringLiteral("Tahoma"), Style, 12);

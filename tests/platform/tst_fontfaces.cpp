@@ -33,6 +33,7 @@ private slots:
         }
         const QStringList Before = QFontDatabase::families();
         AddFontFamilyFromRegularFace(Path);
+        AddPendingStyleFaces();
         QCOMPARE(QFontDatabase::families(), Before);
     }
 };
