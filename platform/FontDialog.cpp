@@ -73,6 +73,8 @@ bool TFontDialog::Execute() {
         return Hook()(Font);
     AddPendingStyleFaces();
     QFontDialog Dialog(Font.ToQFont(), QApplication::activeWindow());
+    // Found by the toolkit's own name for it; without it the sample stays as
+    // the toolkit draws it.
     if (auto* Sample = Dialog.findChild<QWidget*>(QStringLiteral("qt_fontDialog_sampleEdit"))) {
         Sample->installEventFilter(new TSampleAsFields(&Dialog));
         Sample->setFont(AsFieldFont(Sample->font()).ToQFont());
