@@ -2,10 +2,10 @@
 
 #include "MRControl_32.h"
 #include "resources/ComponentRegistry.h"
+#include "widgets/FontFaces.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -22,10 +22,9 @@ void InstallFrenchTranslations() {
 }
 
 void RegisterTahoma() {
-    for (const char* File :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFile::exists(QLatin1String(File)))
-            QFontDatabase::addApplicationFont(QLatin1String(File));
+    // Wine's own bold file (tahomabd.ttf) draws another design, and not in
+    // bold: the bold and italic faces are made from the regular one.
+    AddFontFamilyFromRegularFace(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
 }
 
 void RegisterAppComponentClasses() {

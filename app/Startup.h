@@ -6,8 +6,8 @@ class QIcon;
 
 // Loads Qt's French texts, so that the toolkit's own dialogs speak French.
 void InstallFrenchTranslations();
-// Registers Tahoma from Wine's font files when they are installed; the
-// system's sans serif stands in otherwise.
+// Registers Tahoma from Wine's regular face when it is installed, its other
+// styles made from that face; the system's sans serif stands in otherwise.
 void RegisterTahoma();
 // Makes the program's own component classes known to the window loader.
 void RegisterAppComponentClasses();

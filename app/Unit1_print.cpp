@@ -21,6 +21,7 @@ void TForm1::ImprimerExecute(TObject* /*Sender*/) {
     edit_matricule->SetFocus();
     edit_matricule->SetSelLength(0);
     const int OldHeight = Height();
+    const int OldTop = Top();
     SetHeight(1111);
     Application->ProcessMessages();
     try {
@@ -30,10 +31,14 @@ void TForm1::ImprimerExecute(TObject* /*Sender*/) {
         // would be saved at close in place of the user's own.
         SetFieldFrames(this, bsSingle);
         SetHeight(OldHeight);
+        SetTop(OldTop);
         throw;
     }
     Application->ProcessMessages();
     SetFieldFrames(this, bsSingle);
     SetHeight(OldHeight);
+    // A window manager may have moved the taller window up onto the screen:
+    // the window is stored where it was.
+    SetTop(OldTop);
     Close();
 }

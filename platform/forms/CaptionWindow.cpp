@@ -132,7 +132,9 @@ TCaptionWindow::TCaptionWindow()
     White.setColor(QPalette::Window, Qt::white);
     FClient->setPalette(White);
     FClient->setAutoFillBackground(true);
-    resize(400, CaptionHeight + 300);
+    // The window manager offers neither resize nor maximize for a window
+    // of fixed size; the program still sets its size (TForm).
+    setFixedSize(400, CaptionHeight + 300);
     LayoutRows();
 }
 
@@ -191,6 +193,11 @@ void TCaptionWindow::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
     if (Event->type() == QEvent::WindowTitleChange || Event->type() == QEvent::WindowIconChange)
         update(0, 0, width(), CaptionHeight);
+    // Some window managers offer full screen, or maximize, whatever the
+    // window's fixed size: the window goes back to the size it was given.
+    const Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (Event->type() == QEvent::WindowStateChange && (windowState() & Refused))
+        setWindowState(windowState() & ~Refused);
 }
 
 void TCaptionWindow::paintEvent(QPaintEvent*) {

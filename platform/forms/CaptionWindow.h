@@ -10,7 +10,8 @@ class TJvCaptionButton;
 // A frameless top-level window that draws its own caption row: the icon,
 // the caption, the caption buttons and the window's own minimize and close
 // buttons. The client widget below the row holds the controls. Dragging the
-// row moves the window; the user cannot resize it.
+// row moves the window; the user can neither resize, maximize nor fill the
+// screen with it, only the program sets its size.
 class TCaptionWindow : public QWidget {
     Q_OBJECT
 public:

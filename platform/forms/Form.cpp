@@ -37,16 +37,39 @@ int TForm::Height() const {
     return OuterBounds().height();
 }
 
+bool TForm::PlacedByProgram() const {
+    return Widget()->testAttribute(Qt::WA_Moved);
+}
+
+void TForm::SetLeft(int Value) {
+    if (!PlacedByProgram() && Value == Left())
+        return;
+    TControl::SetLeft(Value);
+}
+
+void TForm::SetTop(int Value) {
+    if (!PlacedByProgram() && Value == Top())
+        return;
+    TControl::SetTop(Value);
+}
+
+void TForm::ResizeWindow(int AWidth, int AHeight) {
+    QWidget* Window = Widget();
+    if (Window->minimumSize() == Window->maximumSize())
+        Window->setFixedSize(AWidth, AHeight);
+    else
+        Window->resize(AWidth, AHeight);
+    WindowResized();
+}
+
 void TForm::SetWidth(int Value) {
     const int Frame = Widget()->frameGeometry().width() - Widget()->width();
-    Widget()->resize(Value - Frame, Widget()->height());
-    WindowResized();
+    ResizeWindow(Value - Frame, Widget()->height());
 }
 
 void TForm::SetHeight(int Value) {
     const int Frame = Widget()->frameGeometry().height() - Widget()->height();
-    Widget()->resize(Widget()->width(), Value - Frame);
-    WindowResized();
+    ResizeWindow(Widget()->width(), Value - Frame);
 }
 
 int TForm::ClientWidth() const {
@@ -58,14 +81,12 @@ int TForm::ClientHeight() const {
 
 void TForm::SetClientWidth(int Value) {
     const int Extra = Widget()->width() - FClient->width();
-    Widget()->resize(Value + Extra, Widget()->height());
-    WindowResized();
+    ResizeWindow(Value + Extra, Widget()->height());
 }
 
 void TForm::SetClientHeight(int Value) {
     const int Extra = Widget()->height() - FClient->height();
-    Widget()->resize(Widget()->width(), Value + Extra);
-    WindowResized();
+    ResizeWindow(Widget()->width(), Value + Extra);
 }
 
 QString TForm::Caption() const {

@@ -20,6 +20,10 @@ public:
     int Top() const override;
     int Width() const override;
     int Height() const override;
+    // Until the program places the window, the window manager chooses its
+    // place: setting the place it already reports states none.
+    void SetLeft(int Value) override;
+    void SetTop(int Value) override;
     void SetWidth(int Value) override;
     void SetHeight(int Value) override;
 
@@ -55,6 +59,10 @@ protected:
 
 private:
     QRect OuterBounds() const;
+    bool PlacedByProgram() const;
+    // A window of fixed size takes a new size from the program as its new
+    // fixed size; the user still cannot change it.
+    void ResizeWindow(int AWidth, int AHeight);
 
     QWidget* FClient;
 };

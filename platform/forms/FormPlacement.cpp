@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -25,6 +26,14 @@ public:
             return false;
         if (Event->type() == QEvent::Show && !Event->spontaneous())
             Place();
+        // A tool window can be neither minimized nor maximized: a modal one
+        // hidden that way would leave its main window blocked.
+        const Qt::WindowStates Refused =
+            Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+        QWidget* Window = Form->Widget();
+        if (ToolWindow && Event->type() == QEvent::WindowStateChange &&
+            (Window->windowState() & Refused))
+            Window->setWindowState(Window->windowState() & ~Refused);
         if (ToolWindow && Event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape &&
             static_cast<QKeyEvent*>(Event)->modifiers() == Qt::NoModifier) {
@@ -40,7 +49,13 @@ private:
         if (ToolWindow)
             Window->setFixedSize(Window->size());
         TForm* Main = Application != nullptr ? Application->MainForm() : nullptr;
-        if (!CentreOverMainForm || Main == nullptr || Main == Form)
+        if (Main == nullptr || Main == Form)
+            return;
+        // Transient for the main window: the window manager keeps it above
+        // the main window and minimizes and restores the two together.
+        if (ToolWindow && Window->windowHandle() != nullptr)
+            Window->windowHandle()->setTransientParent(Main->Widget()->windowHandle());
+        if (!CentreOverMainForm)
             return;
         const QRect Over = Main->Widget()->frameGeometry();
         const QSize Size = Window->frameGeometry().size();

@@ -4,6 +4,7 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -125,10 +126,30 @@ void TScrollBox::Realign() {
     FAligning = false;
 }
 
+void TScrollBox::ScrollInView(const QWidget* Child) {
+    const int Visible = FViewport->height();
+    const int Top = Child->y();
+    const int Bottom = Top + std::min(Child->height(), Visible);
+    if (Top < 0)
+        SetScrollPosition(FPosition + Top);
+    else if (Bottom > Visible)
+        SetScrollPosition(FPosition + Bottom - Visible);
+}
+
 bool TScrollBox::eventFilter(QObject* Watched, QEvent* Event) {
     if (FBar == nullptr)
         return TWinControl::eventFilter(Watched, Event);
     switch (Event->type()) {
+    case QEvent::FocusIn: {
+        // Typed text never lands out of sight; a click already sees its
+        // field, and a press may start a drag that must not scroll.
+        const Qt::FocusReason Reason = static_cast<QFocusEvent*>(Event)->reason();
+        if (Watched->parent() == FViewport && Watched->isWidgetType() &&
+            Reason != Qt::MouseFocusReason && Reason != Qt::ActiveWindowFocusReason &&
+            Reason != Qt::PopupFocusReason)
+            ScrollInView(static_cast<QWidget*>(Watched));
+        break;
+    }
     case QEvent::ChildAdded:
         if (Watched == FViewport && static_cast<QChildEvent*>(Event)->child()->isWidgetType()) {
             static_cast<QChildEvent*>(Event)->child()->installEventFilter(this);

@@ -25,6 +25,10 @@ public:
     // Recomputes the range and lays out the aligned picture; runs by itself
     // when a child moves or the box changes size.
     void Realign();
+    // Scrolls the least that shows Child whole, or its top part when it is
+    // taller than the visible part. Runs by itself when a child receives
+    // the focus from the keyboard or the program, not from the mouse.
+    void ScrollInView(const QWidget* Child);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -78,6 +78,8 @@ private slots:
         QCOMPARE(Form->ClientHeight(), 700);
         QCOMPARE(Form->Width(), 816);
         QCOMPARE(Form->Height(), 730);
+        // No place stated: the window manager chooses it.
+        QVERIFY(!Form->Widget()->testAttribute(Qt::WA_Moved));
         QCOMPARE(Checks(Form), QStringLiteral("1101"));
         QCOMPARE(Layout(Form), DesignLayout());
         QCOMPARE(Frames(Form), AllFrames(bsSingle));
@@ -117,20 +119,27 @@ private slots:
     void storedGeometry_data() {
         QTest::addColumn<QString>("Stored");
         QTest::addColumn<QRect>("Expected");
-        QTest::newRow("as stored") << "100:50:816:1111" << QRect(100, 50, 816, 1111);
+        // A place equal to the one the unplaced window reports states none.
+        QTest::addColumn<bool>("Placed");
+        QTest::newRow("as stored") << "100:50:816:1111" << QRect(100, 50, 816, 1111) << true;
         QTest::newRow("past the right edge")
-            << "1300:50:816:730" << QRect(1280 - 816, 50, 816, 730);
-        QTest::newRow("above the top") << "100:-40:816:730" << QRect(100, 0, 816, 730);
-        QTest::newRow("wider than the work area") << "0:0:1500:730" << QRect(0, 0, 1280, 730);
-        QTest::newRow("taller than the work area") << "0:0:816:1500" << QRect(0, 0, 816, 1200);
+            << "1300:50:816:730" << QRect(1280 - 816, 50, 816, 730) << true;
+        QTest::newRow("above the top") << "100:-40:816:730" << QRect(100, 0, 816, 730) << true;
+        QTest::newRow("wider than the work area")
+            << "0:0:1500:730" << QRect(0, 0, 1280, 730) << false;
+        QTest::newRow("taller than the work area")
+            << "0:0:816:1500" << QRect(0, 0, 816, 1200) << false;
+        QTest::newRow("left only") << "7:0:816:730" << QRect(7, 0, 816, 730) << true;
     }
 
     void storedGeometry() {
         QFETCH(QString, Stored);
         QFETCH(QRect, Expected);
+        QFETCH(bool, Placed);
         F->WriteIni("[vorlex]\nForm1=" + Stored + "\n");
         TForm1* Form = F->Start();
         QCOMPARE(QRect(Form->Left(), Form->Top(), Form->Width(), Form->Height()), Expected);
+        QCOMPARE(Form->Widget()->testAttribute(Qt::WA_Moved), Placed);
         QCOMPARE(Checks(Form), QStringLiteral("1101"));
     }
 

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 
 // What the host sends on the command line ends up in the parameters window
 // and, with twelve values or more, in the voucher's fields.
@@ -18,6 +19,8 @@ private slots:
     void lowerFieldsAreCopiedOnce();
     void tenThousandValues();
     void parametersWindowIsModalAndClosesWithEscape();
+    void parametersWindowStaysOpen_data();
+    void parametersWindowStaysOpen();
     void escapeInAValueEditorOnlyEndsTheEdit();
 };
 
@@ -182,11 +185,13 @@ void TstIntake::parametersWindowIsModalAndClosesWithEscape() {
     QRect Grid;
     int ValueWidth = 0;
     bool ClosedByEscape = false;
+    bool Transient = false;
     // Reads what it needs, then closes the window whatever happens, so that
     // a failure cannot leave the modal loop running.
     QTimer::singleShot(0, [&] {
         Shown = Window->isVisible();
         Modal = QApplication::activeModalWidget() == Window;
+        Transient = Window->windowHandle()->transientParent() == Form1->Widget()->windowHandle();
         Offset = OffCentre();
         Grid = View->geometry();
         ValueWidth = View->columnWidth(1);
@@ -197,6 +202,7 @@ void TstIntake::parametersWindowIsModalAndClosesWithEscape() {
     Session.Run([] { Form1->VoirlesparamtresenvoysparOstrane1->Click(); });
     QVERIFY(Shown);
     QVERIFY(Modal);
+    QVERIFY(Transient);
     QVERIFY(ClosedByEscape);
     QCOMPARE(Window->windowTitle(), QStringLiteral("Paramètres reçus"));
     QVERIFY(Window->windowFlags() & Qt::Tool);
@@ -219,6 +225,32 @@ void TstIntake::parametersWindowIsModalAndClosesWithEscape() {
     Session.Run([] { Form1->VoirlesparamtresenvoysparOstrane1->Click(); });
     QVERIFY(Offset.manhattanLength() <= 2);
     QCOMPARE(Form2->ValueListEditor1->Strings(), (QStringList{"0=a", "1=x=y"}));
+}
+
+void TstIntake::parametersWindowStaysOpen_data() {
+    QTest::addColumn<int>("State");
+    QTest::newRow("minimized") << int(Qt::WindowMinimized);
+    QTest::newRow("maximized") << int(Qt::WindowMaximized);
+    QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+}
+
+void TstIntake::parametersWindowStaysOpen() {
+    QFETCH(int, State);
+    TVoucherSession Session(QString(), {"a"});
+    QWidget* Window = Form2->Widget();
+    QSize Before;
+    int After = -1;
+    QSize SizeAfter;
+    QTimer::singleShot(0, [&] {
+        Before = Window->size();
+        Window->setWindowState(Qt::WindowStates(State));
+        After = int(Window->windowState());
+        SizeAfter = Window->size();
+        Form2->Close();
+    });
+    Session.Run([] { Form1->VoirlesparamtresenvoysparOstrane1->Click(); });
+    QCOMPARE(After, int(Qt::WindowNoState));
+    QCOMPARE(SizeAfter, Before);
 }
 
 void TstIntake::escapeInAValueEditorOnlyEndsTheEdit() {

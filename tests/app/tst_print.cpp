@@ -286,19 +286,26 @@ void TstPrint::windowAsPrintedAndAfter_data() {
     QTest::addColumn<int>("StartHeight");
     QTest::addColumn<bool>("Framed");
     QTest::addColumn<bool>("CloseAfterPrint");
-    QTest::newRow("design height, frames on") << 730 << true << true;
-    QTest::newRow("frames off before") << 730 << false << true;
-    QTest::newRow("taller window") << 900 << true << true;
-    QTest::newRow("shorter window, close option off") << 500 << true << false;
+    // How far a window manager moves the unfolded window up to keep it on
+    // the screen.
+    QTest::addColumn<int>("MovedUp");
+    QTest::newRow("design height, frames on") << 730 << true << true << 0;
+    QTest::newRow("frames off before") << 730 << false << true << 0;
+    QTest::newRow("taller window") << 900 << true << true << 0;
+    QTest::newRow("shorter window, close option off") << 500 << true << false << 0;
+    QTest::newRow("moved up while unfolded") << 730 << true << true << 120;
 }
 
 void TstPrint::windowAsPrintedAndAfter() {
     QFETCH(int, StartHeight);
     QFETCH(bool, Framed);
     QFETCH(bool, CloseAfterPrint);
+    QFETCH(int, MovedUp);
 
     TVoucherSession Session;
     Form1->SetHeight(StartHeight);
+    Form1->SetLeft(40);
+    Form1->SetTop(200);
     Form1->chk_encadrer->SetChecked(Framed);
     Form1->chk_encadrerClick(nullptr);
     Form1->chk_PrintAndClose->SetChecked(CloseAfterPrint);
@@ -316,6 +323,7 @@ void TstPrint::windowAsPrintedAndAfter() {
         SelLength = Form1->edit_matricule->SelLength();
         PrintedHeight = Form->Height();
         PrintedClientHeight = Form->ClientHeight();
+        Form->Widget()->move(Form->Widget()->x(), Form->Widget()->y() - MovedUp);
     });
 
     Session.Run([] { Form1->ImprimerExecute(nullptr); });
@@ -334,6 +342,9 @@ void TstPrint::windowAsPrintedAndAfter() {
     const QStringList Geometry =
         ReadIniString(GetProgramName(), QStringLiteral("Form1"), QString(), QString()).split(u':');
     QCOMPARE(Geometry.size(), 4);
+    // The print leaves the window where it was.
+    QCOMPARE(Geometry.at(0).toInt(), 40);
+    QCOMPARE(Geometry.at(1).toInt(), 200);
     QCOMPARE(Geometry.at(3).toInt(), StartHeight);
     QVERIFY(QFile::exists(FPdf));
 }

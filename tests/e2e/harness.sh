@@ -250,3 +250,18 @@ e2e_expect_eq() {
         E2E_FAILURES=$((E2E_FAILURES + 1))
     fi
 }
+
+# e2e_start_wm_keys KEY ACTION [KEY ACTION ...]: openbox with its default
+# configuration plus key bindings to window-manager actions that no default
+# binding reaches (e.g. W-F11 ToggleFullscreen).
+e2e_start_wm_keys() {
+    local rc="$E2E_TMP/openbox-rc.xml" binds=""
+    while [ "$#" -ge 2 ]; do
+        binds+="<keybind key=\"$1\"><action name=\"$2\"/></keybind>"
+        shift 2
+    done
+    sed "s#<keyboard>#<keyboard>$binds#" /etc/xdg/openbox/rc.xml >"$rc"
+    openbox --config-file "$rc" >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_wait_for "openbox" 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}

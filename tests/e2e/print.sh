@@ -62,6 +62,8 @@ e2e_wait_windows 1
 xdotool mousemove --sync "$((win_x + 164))" "$((win_y + 30 + 448))" click 1
 toggle_height 700
 e2e_wait_eq 816x1111 "double-click unfolds the window" e2e_window_size "$window"
+# The window manager may have moved the taller window up onto the screen.
+read -r win_x win_y _ _ < <(e2e_window_geometry "$window")
 e2e_wait_eq drawn "the unfolded part drawn" unfolded_part
 e2e_sync_input
 import -window root -crop "816x1081+$win_x+$((win_y + 30))" +repage "$E2E_TMP/screen.png"

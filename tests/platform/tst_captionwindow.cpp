@@ -123,6 +123,44 @@ private slots:
         QVERIFY(Form.Widget()->isVisible());
     }
 
+    // Only the program sets the size: the window's fixed size follows it.
+    void sizeIsTheProgramsAlone() {
+        TCaptionForm Form(nullptr);
+        QWidget* Window = Form.Widget();
+        Form.SetClientWidth(816);
+        Form.SetClientHeight(700);
+        QCOMPARE(Window->minimumSize(), QSize(816, 730));
+        QCOMPARE(Window->maximumSize(), QSize(816, 730));
+        Form.SetHeight(1111);
+        QCOMPARE(Window->size(), QSize(816, 1111));
+        QCOMPARE(Window->maximumSize(), QSize(816, 1111));
+        Form.SetWidth(900);
+        QCOMPARE(Window->minimumSize(), QSize(900, 1111));
+        Window->resize(1000, 700);
+        QCOMPARE(Window->size(), QSize(900, 1111));
+    }
+
+    void stateFromOutside_data() {
+        QTest::addColumn<int>("State");
+        QTest::addColumn<int>("Kept");
+        QTest::newRow("maximized: turned back") << int(Qt::WindowMaximized) << 0;
+        QTest::newRow("full screen: turned back") << int(Qt::WindowFullScreen) << 0;
+        QTest::newRow("minimized: kept") << int(Qt::WindowMinimized) << int(Qt::WindowMinimized);
+    }
+
+    void stateFromOutside() {
+        QFETCH(int, State);
+        QFETCH(int, Kept);
+        TCaptionForm Form(nullptr);
+        Form.SetClientWidth(816);
+        Form.SetClientHeight(700);
+        Form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.Widget()));
+        Form.Widget()->setWindowState(Qt::WindowStates(State));
+        QTRY_COMPARE(int(Form.Widget()->windowState()), Kept);
+        QCOMPARE(Form.Widget()->size(), QSize(816, 730));
+    }
+
     void draggingCaptionMovesWindow() {
         TCaptionForm Form(nullptr);
         Form.Widget()->move(100, 80);

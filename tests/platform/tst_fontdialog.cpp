@@ -1,8 +1,10 @@
 #include "core/Exceptions.h"
 #include "printing/PrinterList.h"
 #include "widgets/FontDialog.h"
+#include "widgets/FontFaces.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QTest>
@@ -18,6 +20,8 @@ private slots:
     void printerDeviceNeedsDefaultPrinter();
     void realDialogPresetAndChoice();
     void realDialogCancelKeepsFont();
+    void realDialogStylesAsTheFieldsDrawThem_data();
+    void realDialogStylesAsTheFieldsDrawThem();
 
 private:
     // Runs Answer on the dialog once it is open.
@@ -140,6 +144,43 @@ void TstFontDialog::realDialogCancelKeepsFont() {
     QVERIFY(!Dialog.Execute());
     QCOMPARE(Dialog.Font.Name(), QStringLiteral("Tahoma"));
     QCOMPARE(Dialog.Font.Size(), 10);
+}
+
+void TstFontDialog::realDialogStylesAsTheFieldsDrawThem_data() {
+    QTest::addColumn<QString>("Style");
+    QTest::addColumn<int>("Expected");
+    QTest::newRow("bold") << "Bold" << int(fsBold);
+    QTest::newRow("italic") << "Italic" << int(fsItalic);
+    QTest::newRow("bold italic") << "Bold Italic" << int(fsBold | fsItalic);
+}
+
+// Tahoma's bold faces are made from its regular one and weigh just under
+// bold: the sample still shows them bold, as the fields will.
+void TstFontDialog::realDialogStylesAsTheFieldsDrawThem() {
+    QFETCH(QString, Style);
+    QFETCH(int, Expected);
+    const QString Regular = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (!QFile::exists(Regular))
+        QSKIP("fonts-wine is not installed");
+    AddFontFamilyFromRegularFace(Regular);
+    TFontDialog Dialog(nullptr);
+    Dialog.Font.SetName("Tahoma");
+    Dialog.Font.SetSize(10);
+    QFont Sample;
+    AnswerDialog([&](QFontDialog* Box) {
+        Box->setCurrentFont(QFontDatabase::font(QStringLiteral("Tahoma"), Style, 12));
+        if (auto* Edit = Box->findChild<QWidget*>(QStringLiteral("qt_fontDialog_sampleEdit")))
+            Sample = Edit->font();
+        Box->accept();
+    });
+    QVERIFY(Dialog.Execute());
+    QCOMPARE(Dialog.Font.Name(), QStringLiteral("Tahoma"));
+    QCOMPARE(Dialog.Font.Size(), 12);
+    QCOMPARE(int(Dialog.Font.Style()), Expected);
+    QCOMPARE(Sample.family(), QStringLiteral("Tahoma"));
+    QCOMPARE(Sample.pointSize(), 12);
+    QCOMPARE(Sample.weight(), (Expected & fsBold) ? QFont::Bold : QFont::Normal);
+    QCOMPARE(Sample.italic(), (Expected & fsItalic) != 0);
 }
 
 QTEST_MAIN(TstFontDialog)

@@ -148,6 +148,57 @@ private slots:
         QCOMPARE(Window.Image->Height(), 1081);
     }
 
+    void focusScrollsTheFieldInView_data() {
+        QTest::addColumn<int>("Start");
+        QTest::addColumn<int>("Field");
+        QTest::addColumn<QString>("How");
+        QTest::addColumn<int>("Position");
+        // Fields at 10, 650 and 900, 22 high, and one 800 high at 1000;
+        // 700 visible.
+        QTest::newRow("tab to a field below") << 0 << 2 << "tab" << 922 - 700;
+        QTest::newRow("back-tab to a field above") << 900 << 1 << "backtab" << 650;
+        QTest::newRow("program, field above") << 500 << 0 << "program" << 10;
+        QTest::newRow("program, field below") << 0 << 2 << "program" << 922 - 700;
+        QTest::newRow("taller than the view: its top") << 0 << 3 << "program" << 1000;
+        QTest::newRow("already in view") << 100 << 1 << "program" << 100;
+        QTest::newRow("mouse: no scrolling") << 0 << 2 << "mouse" << 0;
+    }
+
+    void focusScrollsTheFieldInView() {
+        QFETCH(int, Start);
+        QFETCH(int, Field);
+        QFETCH(QString, How);
+        QFETCH(int, Position);
+        TWindow Window(
+            {{20, 10, 100, 22}, {20, 650, 100, 22}, {20, 900, 100, 22}, {20, 1000, 100, 800}});
+        Window.Form.Show();
+        QApplication::setActiveWindow(Window.Form.Widget());
+        QVERIFY(QTest::qWaitForWindowActive(Window.Form.Widget()));
+        Window.Box->SetScrollPosition(Start);
+        QCOMPARE(Window.Box->ScrollPosition(), Start);
+        QWidget* Target = Window.Fields[Field]->Widget();
+        if (How == "tab" || How == "backtab") {
+            const bool Back = How == "backtab";
+            QWidget* From = Window.Fields[Back ? Field + 1 : Field - 1]->Widget();
+            From->setFocus(Qt::OtherFocusReason);
+            QCOMPARE(Window.Box->ScrollPosition(), Start);
+            QTest::keyClick(From, Qt::Key_Tab, Back ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY(Target->hasFocus());
+        } else {
+            // The window gave the first field the focus when it became active.
+            Window.Fields[Field == 0 ? 1 : 0]->Widget()->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(Window.Box->ScrollPosition(), Start);
+            Target->setFocus(How == "mouse" ? Qt::MouseFocusReason : Qt::OtherFocusReason);
+            QVERIFY(Target->hasFocus());
+        }
+        QCOMPARE(Window.Box->ScrollPosition(), Position);
+        QCOMPARE(Target->y(), Window.Fields[Field]->Top());
+        if (How != "mouse") {
+            QVERIFY(Target->y() >= 0);
+            QVERIFY(Target->y() + std::min(Target->height(), 700) <= 700);
+        }
+    }
+
     void wheelScrolls() {
         TWindow Window(DesignLayout());
         Window.Form.Show();

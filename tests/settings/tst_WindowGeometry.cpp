@@ -233,7 +233,11 @@ void TestWindowGeometry::MinimizedWindowStoresItsRestoredGeometry() {
     Place(120, 80, 832, 739);
     if (MaximizedFirst) {
         FForm->Widget()->showMaximized();
-        QTRY_VERIFY(FForm->Width() != 832);
+        // The caption row's window turns a maximize back at once.
+        if (CaptionRow)
+            QVERIFY(!FForm->Widget()->isMaximized());
+        else
+            QTRY_VERIFY(FForm->Width() != 832);
     }
     FForm->Widget()->showMinimized();
     QTRY_VERIFY(FForm->Widget()->isMinimized());
