@@ -1,4 +1,5 @@
 #include "Exceptions.h"
+#include "MetafileHelper.h"
 #include "MetafileSamples.h"
 #include "Picture.h"
 #include "RawPicture.h"
@@ -12,6 +13,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +152,13 @@ QByteArray WmfWithOversizedBox() {
     return Data;
 }
 
+// Data with a 16- or 32-bit little-endian field at Pos replaced by Value.
+QByteArray Patched(QByteArray Data, int Pos, quint32 Value, int Bytes = 4) {
+    for (int I = 0; I < Bytes; ++I)
+        Data[Pos + I] = char((Value >> (8 * I)) & 0xFF);
+    return Data;
+}
+
 QString Damaged(const QString& Path) {
     return QStringLiteral("Le fichier image %1 est endommagé ou illisible.").arg(Path);
 }
@@ -155,6 +169,7 @@ class TestPicture : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void loadsEveryFormat_data();
     void loadsEveryFormat();
@@ -165,6 +180,8 @@ private slots:
     void refusesOversizedPicture_data();
     void refusesOversizedPicture();
     void refusesFolderAndMissingFile();
+    void refusesWhatIsNotARegularFile_data();
+    void refusesWhatIsNotARegularFile();
     void failedLoadKeepsPreviousPicture();
     void embeddedVoucher();
     void embeddedVoucherIsItsSourcePicture();
@@ -179,6 +196,10 @@ private:
 
     QScopedPointer<QTemporaryDir> FDir;
 };
+
+void TestPicture::initTestCase() {
+    SetMetafileHelperForTests(QStringLiteral(VORLEX_METAFILE_HELPER));
+}
 
 void TestPicture::init() {
     FDir.reset(new QTemporaryDir);
@@ -266,8 +287,9 @@ void TestPicture::loadsEveryFormat() {
                  qAbs(Centre.green() - Fill.green()) <= tolerance &&
                  qAbs(Centre.blue() - Fill.blue()) <= tolerance && Centre.alpha() == 255,
              qPrintable(Centre.name(QColor::HexArgb)));
-    if (kind == QLatin1String("wmf") || kind == QLatin1String("emf")) {
+    if (kind == QLatin1String("emf")) {
         // The rectangle keeps its place inside the frame: paper, outline, fill.
+        // (libwmf draws the extent of what the records draw, without margins.)
         const int Middle = size.height() / 2;
         QCOMPARE(Picture.Image().pixelColor(size.width() / 20, Middle), QColor(Qt::white));
         QVERIFY(qGray(Picture.Image().pixel(size.width() / 10, Middle)) < 100);
@@ -327,6 +349,30 @@ void TestPicture::refusesDamagedContent_data() {
     QTest::newRow("truncated wmf") << "cut.wmf" << Wmf.left(Wmf.size() - 8);
     QTest::newRow("truncated emf") << "cut.emf" << TruncatedEmf();
     QTest::newRow("emf signature wrong") << "bad.emf" << BadSignatureEmf;
+
+    // Forged headers and records: each points outside the content.
+    const QByteArray Emf = MakeEnhancedMetafile(100, 50, Fill);
+    const int WmfHeader = 22; // after the placeable header
+    const int FirstWmfRecord = WmfHeader + 18;
+    QTest::newRow("emf empty description at the end of the file")
+        << "desc.emf" << Patched(Emf, 64, quint32(Emf.size()));
+    QTest::newRow("emf description longer than the header")
+        << "desc.emf" << Patched(Patched(Emf, 60, 20), 64, 88);
+    QTest::newRow("emf pixel format outside the header")
+        << "format.emf" << Patched(Patched(Emf, 88, 40), 92, 100);
+    QTest::newRow("emf header larger than the file")
+        << "header.emf" << Patched(Emf, 4, quint32(Emf.size() + 4));
+    QTest::newRow("emf record size not in whole words")
+        << "record.emf" << Patched(Emf, 108 + 4, 26);
+    QTest::newRow("emf record past the end")
+        << "record.emf" << Patched(Emf, 108 + 4, quint32(Emf.size()));
+    QTest::newRow("wmf largest record beyond the file")
+        << "max.wmf" << Patched(Wmf, WmfHeader + 12, 0x7FFFFFFF);
+    QTest::newRow("wmf record larger than the largest record")
+        << "max.wmf" << Patched(Wmf, WmfHeader + 12, 3);
+    QTest::newRow("wmf record past the end")
+        << "record.wmf" << Patched(Wmf, FirstWmfRecord, quint32(Wmf.size()));
+    QTest::newRow("wmf placeable frame empty") << "frame.wmf" << Patched(Wmf, 10, 0, 2);
 }
 
 void TestPicture::refusesDamagedContent() {
@@ -375,6 +421,37 @@ void TestPicture::refusesFolderAndMissingFile() {
     QCOMPARE(
         Message(Missing),
         QStringLiteral("Impossible de lire l'image %1 : le fichier n'existe pas.").arg(Missing));
+}
+
+void TestPicture::refusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("Kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("device") << "device";
+    QTest::newRow("socket") << "socket";
+}
+
+// Refused at once: reading a pipe with no writer would wait for ever.
+void TestPicture::refusesWhatIsNotARegularFile() {
+    QFETCH(QString, Kind);
+    const QString Path = FDir->filePath(QStringLiteral("picture.png"));
+    const QByteArray Native = QFile::encodeName(Path);
+    if (Kind == QLatin1String("pipe")) {
+        QCOMPARE(mkfifo(Native.constData(), 0600), 0);
+    } else if (Kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Path));
+    } else {
+        const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(Socket >= 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        QVERIFY(size_t(Native.size()) < sizeof(Address.sun_path));
+        std::memcpy(Address.sun_path, Native.constData(), size_t(Native.size()));
+        QCOMPARE(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+        ::close(Socket);
+    }
+    QCOMPARE(Message(Path),
+             QStringLiteral("Impossible de lire l'image %1 : ce n'est pas un fichier ordinaire.")
+                 .arg(Path));
 }
 
 void TestPicture::failedLoadKeepsPreviousPicture() {
