@@ -125,7 +125,7 @@ void TestWmfRenderer::drawnAsLibwmfDrawsIt() {
 
     const QString Png = Dir.filePath(QStringLiteral("wmf2gd.png"));
     QProcess Reference;
-    Reference.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Reference.setStandardErrorFile(QProcess::nullDevice());
     Reference.start(QStringLiteral(WMF2GD_PROGRAM),
                     {QStringLiteral("--maxwidth=%1").arg(Ours.width()),
                      QStringLiteral("--maxheight=%1").arg(Ours.height()),
