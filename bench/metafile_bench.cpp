@@ -1,7 +1,7 @@
 // Times loading a metafile picture the size of the voucher (783 x 1108) from
 // a file, as a drop does: the first load of each kind, and the medians of the
-// next ones in wall-clock and processor time (helper processes included). Usage: metafile_bench
-// [runs] (default 20).
+// next ones in wall-clock and processor time (helper processes included).
+// Usage: metafile_bench [runs] (default 20).
 
 #include "MetafileHelper.h"
 #include "MetafileSamples.h"
