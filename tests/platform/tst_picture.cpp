@@ -14,10 +14,13 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -183,6 +186,7 @@ private slots:
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
     void failedLoadKeepsPreviousPicture();
+    void smallPictureLoadsUnderAMemoryLimit();
     void embeddedVoucher();
     void embeddedVoucherIsItsSourcePicture();
     void resourceThatIsNotRawIsDecoded();
@@ -475,6 +479,36 @@ void TestPicture::failedLoadKeepsPreviousPicture() {
         QCOMPARE(Picture.Image(), Before);
     }
     QCOMPARE(Changes, 1);
+}
+
+// Nothing is reserved from the file-size limit: a small picture needs little
+// memory. The load runs in a child process with 64 MB more address space
+// than it already uses.
+void TestPicture::smallPictureLoadsUnderAMemoryLimit() {
+    const QString Path = WriteSample(QStringLiteral("small.png"), SampleContent("png", {64, 48}));
+    const pid_t Child = fork();
+    QVERIFY(Child >= 0);
+    if (Child == 0) {
+        unsigned long long Pages = 0;
+        FILE* Statm = std::fopen("/proc/self/statm", "r");
+        if (Statm == nullptr || std::fscanf(Statm, "%llu", &Pages) != 1)
+            _exit(3);
+        const rlim_t Bytes = rlim_t(Pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+        const rlimit Limit{Bytes, Bytes};
+        if (setrlimit(RLIMIT_AS, &Limit) != 0)
+            _exit(3);
+        try {
+            TPicture Picture;
+            Picture.LoadFromFile(Path);
+            _exit(Picture.Width() == 64 ? 0 : 2);
+        } catch (...) {
+            _exit(1);
+        }
+    }
+    int Status = 0;
+    QCOMPARE(waitpid(Child, &Status, 0), Child);
+    QVERIFY(WIFEXITED(Status));
+    QCOMPARE(WEXITSTATUS(Status), 0);
 }
 
 void TestPicture::embeddedVoucher() {
