@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSize>
+#include <optional>
 
 #include <sys/resource.h>
 

@@ -122,6 +122,14 @@ QByteArray PngHeaderOnly(quint32 Width, quint32 Height) {
            PngChunk("IDAT", Pixels) + PngChunk("IEND", QByteArray());
 }
 
+// A PNG whose text chunk, after the header, claims nearly 2 GB.
+QByteArray PngWithForgedTextLength() {
+    QByteArray Data = Encode(SampleImage(8, 8), "png");
+    const qsizetype AfterHeader = 8 + 8 + 13 + 4;
+    Data.insert(AfterHeader, QByteArray("\x74\x65\x6E\x74tEXtComment\0text", 20));
+    return Data;
+}
+
 QByteArray CorruptPng() {
     QByteArray Data = Encode(SampleImage(64, 48), "png");
     const qsizetype Idat = Data.indexOf("IDAT");
@@ -186,7 +194,8 @@ private slots:
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
     void failedLoadKeepsPreviousPicture();
-    void smallPictureLoadsUnderAMemoryLimit();
+    void loadsWithLittleMemory_data();
+    void loadsWithLittleMemory();
     void embeddedVoucher();
     void embeddedVoucherIsItsSourcePicture();
     void resourceThatIsNotRawIsDecoded();
@@ -343,6 +352,7 @@ void TestPicture::refusesDamagedContent_data() {
     QTest::newRow("truncated jpeg") << "cut.jpg" << Jpeg.left(Jpeg.size() / 2);
     QTest::newRow("jpeg without its end marker") << "cut.jpg" << Jpeg.left(Jpeg.size() - 2);
     QTest::newRow("corrupt png") << "bad.png" << CorruptPng();
+    QTest::newRow("png chunk longer than the file") << "text.png" << PngWithForgedTextLength();
     QTest::newRow("truncated png") << "cut.png" << Encode(SampleImage(64, 48), "png").left(60);
     QTest::newRow("truncated bmp") << "cut.bmp" << Bmp.left(Bmp.size() - 100);
     QTest::newRow("empty png") << "empty.png" << QByteArray();
@@ -481,29 +491,54 @@ void TestPicture::failedLoadKeepsPreviousPicture() {
     QCOMPARE(Changes, 1);
 }
 
-// Nothing is reserved from the file-size limit: a small picture needs little
-// memory. The load runs in a child process with 64 MB more address space
-// than it already uses.
-void TestPicture::smallPictureLoadsUnderAMemoryLimit() {
-    const QString Path = WriteSample(QStringLiteral("small.png"), SampleContent("png", {64, 48}));
+void TestPicture::loadsWithLittleMemory_data() {
+    QTest::addColumn<QByteArray>("Content");
+    QTest::addColumn<bool>("Loads");
+    QTest::addColumn<int>("AddressSpaceMB");
+    // Nothing is reserved from the file-size limit: a small picture loads
+    // with little address space to spare.
+    QTest::newRow("small png, little address space")
+        << SampleContent("png", {64, 48}) << true << 64;
+    // Nothing is allocated from what a chunk claims.
+    QTest::newRow("png chunk claiming 2 GB") << PngWithForgedTextLength() << false << 0;
+}
+
+// The load runs in a child process, with AddressSpaceMB more address space
+// than it already uses when not 0; it may not grow its resident memory by
+// more than 64 MB.
+void TestPicture::loadsWithLittleMemory() {
+    QFETCH(QByteArray, Content);
+    QFETCH(bool, Loads);
+    QFETCH(int, AddressSpaceMB);
+    const QString Path = WriteSample(QStringLiteral("picture.png"), Content);
     const pid_t Child = fork();
     QVERIFY(Child >= 0);
     if (Child == 0) {
+        const auto PeakKB = [] {
+            rusage Usage{};
+            getrusage(RUSAGE_SELF, &Usage);
+            return Usage.ru_maxrss;
+        };
         unsigned long long Pages = 0;
         FILE* Statm = std::fopen("/proc/self/statm", "r");
         if (Statm == nullptr || std::fscanf(Statm, "%llu", &Pages) != 1)
             _exit(3);
-        const rlim_t Bytes = rlim_t(Pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+        const rlim_t Bytes =
+            rlim_t(Pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(AddressSpaceMB) << 20);
         const rlimit Limit{Bytes, Bytes};
-        if (setrlimit(RLIMIT_AS, &Limit) != 0)
+        if (AddressSpaceMB != 0 && setrlimit(RLIMIT_AS, &Limit) != 0)
             _exit(3);
+        const long Before = PeakKB();
+        bool Loaded = false;
         try {
             TPicture Picture;
             Picture.LoadFromFile(Path);
-            _exit(Picture.Width() == 64 ? 0 : 2);
+            Loaded = true;
+        } catch (const EInvalidGraphic&) {
         } catch (...) {
             _exit(1);
         }
+        _exit(Loaded != Loads ? 2 : PeakKB() - Before > 64 * 1024 ? 4 : 0);
     }
     int Status = 0;
     QCOMPARE(waitpid(Child, &Status, 0), Child);
