@@ -14,7 +14,8 @@ parallel=${2:-4}
 shift $(($# > 2 ? 2 : $#))
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] ||
-    targets=(ini integer commandline launcherline rawpicture bmp ico png jpeg tiff wmf emf)
+    targets=(ini integer commandline launcherline rawpicture bmp ico png jpeg tiff wmf emf
+        wmf_records emf_records)
 
 build=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
