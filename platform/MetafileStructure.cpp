@@ -1,6 +1,7 @@
 #include "MetafileStructure.h"
 
 #include "ByteReader.h"
+#include "EmfRecords.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -91,6 +92,9 @@ bool EmfRecordsValid(const ByteReader& In) {
         }
         if (In.U32LE(Pos) == EmrEof) {
             return Bytes >= 20;
+        }
+        if (!EmfRecordContentValid(In, Pos, Bytes)) {
+            return false;
         }
         Pos += Bytes;
     }

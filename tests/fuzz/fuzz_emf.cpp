@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 namespace {
 
+#ifdef FUZZ_RECORDS
 void PutU32(QByteArray& Data, qsizetype Pos, quint32 Value) {
     for (int I = 0; I < 4; ++I)
         Data[Pos + I] = char((Value >> (8 * I)) & 0xFF);
 }
 
-#ifdef FUZZ_RECORDS
 QByteArray Wrapped(const QByteArray& Records) {
     QByteArray File(108, '\0');
     const quint32 Fields[][2] = {{0, 1},     {4, 108},      {16, 63},         {20, 47},

@@ -170,6 +170,21 @@ QByteArray Patched(QByteArray Data, int Pos, quint32 Value, int Bytes = 4) {
     return Data;
 }
 
+// An EMF with Record put before its end-of-file record.
+QByteArray EmfWith(const QByteArray& Record) {
+    QByteArray Data = MakeEnhancedMetafile(100, 50, Fill);
+    Data.insert(Data.size() - 20, Record);
+    return Patched(Data, 48, quint32(Data.size()));
+}
+
+// A record of 32-bit fields.
+QByteArray Record(std::initializer_list<quint32> Fields) {
+    QByteArray Data;
+    for (const quint32 Field : Fields)
+        Data += Patched(QByteArray(4, '\0'), 0, Field);
+    return Data;
+}
+
 QString Damaged(const QString& Path) {
     return QStringLiteral("Le fichier image %1 est endommagé ou illisible.").arg(Path);
 }
@@ -194,6 +209,7 @@ private slots:
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
     void failedLoadKeepsPreviousPicture();
+    void emfBitmapIsDrawn();
     void loadsWithLittleMemory_data();
     void loadsWithLittleMemory();
     void embeddedVoucher();
@@ -380,6 +396,10 @@ void TestPicture::refusesDamagedContent_data() {
         << "record.emf" << Patched(Emf, 108 + 4, 26);
     QTest::newRow("emf record past the end")
         << "record.emf" << Patched(Emf, 108 + 4, quint32(Emf.size()));
+    QTest::newRow("emf brush bitmap outside its record")
+        << "brush.emf" << EmfWith(Record({93, 32, 1, 0, 32, 40, 72, 8})); // EMR_CREATEMONOBRUSH
+    QTest::newRow("emf polyline with more points than its record")
+        << "line.emf" << EmfWith(Record({4, 36, 0, 0, 10, 10, 1000, 5, 5})); // EMR_POLYLINE
     QTest::newRow("wmf largest record beyond the file")
         << "max.wmf" << Patched(Wmf, WmfHeader + 12, 0x7FFFFFFF);
     QTest::newRow("wmf record larger than the largest record")
@@ -489,6 +509,30 @@ void TestPicture::failedLoadKeepsPreviousPicture() {
         QCOMPARE(Picture.Image(), Before);
     }
     QCOMPARE(Changes, 1);
+}
+
+// The record checks let a sound bitmap through: EMR_STRETCHDIBITS of a
+// 2 x 2, 8-bit picture with a two-colour table, over the whole picture.
+void TestPicture::emfBitmapIsDrawn() {
+    const QColor Green(0, 160, 0);
+    QByteArray Bitmap = Record({40, 2, 2, 0x00080001, 0, 0, 3780, 3780, 2, 0});
+    Bitmap += Record({quint32(Green.blue() | Green.green() << 8 | Green.red() << 16), 0xFFFFFF});
+    Bitmap += Record({0, 0}); // two rows of two indices, padded
+    const QByteArray Dibits = Record({81,  quint32(80 + Bitmap.size()),
+                                      0,   0,
+                                      99,  49,
+                                      0,   0,
+                                      0,   0,
+                                      2,   2,
+                                      80,  48,
+                                      128, 8,
+                                      0,   0x00CC0020,
+                                      100, 50}) +
+                              Bitmap;
+    const QString Path = WriteSample(QStringLiteral("bitmap.emf"), EmfWith(Dibits));
+    TPicture Picture;
+    Picture.LoadFromFile(Path);
+    QCOMPARE(Picture.Image().pixelColor(50, 25), Green);
 }
 
 void TestPicture::loadsWithLittleMemory_data() {
