@@ -82,8 +82,10 @@ void TForm1::FormCreate(TObject*) {
     LoadCheckStates(this, QString());
     ImagePath = ReadIniString(QStringLiteral("OPTIONS"), QStringLiteral("IMAGE"),
                               GetProgramFolder() + QStringLiteral("image.png"), QString());
-    // A folder does not count, nor a link whose target is gone.
-    if (QFileInfo(ImagePath).isFile())
+    // A folder does not count, nor a link whose target is gone; a pipe or a
+    // device is refused by the loader with its message.
+    const QFileInfo Stored(ImagePath);
+    if (Stored.exists() && !Stored.isDir())
         Image1->Picture().LoadFromFile(ImagePath);
     Get_EDIT->Execute();
 }

@@ -29,13 +29,14 @@ LAYERS = {
     "settings": {"platform"},
     "components": {"platform"},
     "app": {"settings", "components", "platform"},
-    "tests": {"app", "settings", "components", "platform"},
-    "bench": {"app", "settings", "components", "platform"},
+    "tests/support": {"app", "settings", "components", "platform"},
+    "tests": {"tests/support"},
+    "bench": {"tests/support"},
     "tools": {"platform"},
 }
 PLATFORM_AREAS = [name for name in LAYERS if name.startswith("platform/")]
 # Folders whose headers are included by bare name from elsewhere.
-SEARCH_DIRS = ["app", "settings", "components", "tests/support", "bench"]
+SEARCH_DIRS = ["app", "settings", "components", "tests/support", "bench", "platform/pictures/helper"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

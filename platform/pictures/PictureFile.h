@@ -12,8 +12,9 @@ constexpr qint64 MaxPicturePixels = 40000000;
 constexpr qint64 MaxPictureFileBytes = 256 * 1024 * 1024;
 
 // The whole content of a picture file. Raises EInvalidGraphic with a French
-// message when the name is a folder, the file is missing, cannot be opened
-// or is larger than MaxPictureFileBytes.
+// message when the name is a folder or anything but a regular file (a pipe,
+// a device, a socket: refused without waiting on it), the file is missing,
+// cannot be opened or is larger than MaxPictureFileBytes.
 QByteArray ReadPictureFile(const QString& FileName);
 
 // Raises EInvalidGraphic when Size exceeds the limits above.

@@ -104,12 +104,40 @@ bool BmpComplete(const QByteArray& Data) {
     }
 }
 
+// libpng allocates a text chunk by the length the chunk claims, up to 2 GB
+// for a file of a few hundred bytes: every chunk up to IEND must lie inside
+// the content.
+bool PngComplete(const QByteArray& Data) {
+    static const QByteArray Signature("\x89PNG\r\n\x1a\n", 8);
+    if (!Data.startsWith(Signature)) {
+        return false;
+    }
+    const ByteReader In(Data);
+    constexpr quint32 End = 0x49454E44; // "IEND"
+    qint64 Pos = Signature.size();
+    while (Pos + 12 <= In.Size()) {
+        const qint64 Length = In.U32BE(Pos);
+        const quint32 Type = In.U32BE(Pos + 4);
+        if (Pos + 12 + Length > In.Size()) {
+            return false;
+        }
+        if (Type == End) {
+            return true;
+        }
+        Pos += 12 + Length;
+    }
+    return false;
+}
+
 bool ContentComplete(const QByteArray& Data, const QByteArray& Format) {
     if (Format == "jpeg") {
         return JpegComplete(Data);
     }
     if (Format == "bmp") {
         return BmpComplete(Data);
+    }
+    if (Format == "png") {
+        return PngComplete(Data);
     }
     return true;
 }
@@ -124,12 +152,13 @@ QImage ReadRasterPicture(const QString& FileName, const QByteArray& Data,
     QImageReader Reader(&Buffer, Format);
     Reader.setAutoDetectImageFormat(false);
     Reader.setAllocationLimit(AllocationLimitMB);
+    // Checked first: reading even the size may allocate what a chunk claims.
+    if (!ContentComplete(Data, Format)) {
+        RaiseDamagedPicture(FileName);
+    }
     const QSize Size = Reader.size();
     if (Size.isValid()) {
         CheckPictureSize(FileName, Size);
-    }
-    if (!ContentComplete(Data, Format)) {
-        RaiseDamagedPicture(FileName);
     }
     QImage Image;
     if (!Reader.read(&Image) || Image.isNull()) {

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // Creating the main window restores what an earlier run stored; closing it
 // stores it again; the factory reset forgets it.
 class TestForm1Lifecycle : public QObject {
@@ -179,6 +181,10 @@ private slots:
         QTest::newRow("unknown extension") << "picture.gif"
                                            << "picture.gif" << Png << QSize(783, 1108)
                                            << "Extension de fichier image inconnue (.gif)";
+        QTest::newRow("pipe of that name")
+            << "pipe.png"
+            << "pipe.png|" << QByteArray() << QSize(783, 1108)
+            << "Impossible de lire l'image @ : ce n'est pas un fichier ordinaire.";
         QTest::newRow("damaged file")
             << "bad.png"
             << "bad.png" << QByteArray("not a picture") << QSize(783, 1108) << "*";
@@ -196,6 +202,8 @@ private slots:
         F->WriteIni(Ini);
         if (File.endsWith(u'/'))
             QVERIFY(QDir(F->Folder()).mkdir(File));
+        else if (File.endsWith(u'|'))
+            QCOMPARE(mkfifo(QFile::encodeName(F->Folder() + File.chopped(1)).constData(), 0600), 0);
         else if (!File.isEmpty())
             TProgramFolder::WriteFile(F->Folder() + File, Content);
         const QByteArray Before = [&] {
@@ -213,8 +221,9 @@ private slots:
         } else {
             QCOMPARE(F->Boxes.size(), 1);
             QCOMPARE(F->Boxes[0].Type, mtError);
+            // "@" stands for the stored path.
             if (Error != "*")
-                QCOMPARE(F->Boxes[0].Text, Error);
+                QCOMPARE(F->Boxes[0].Text, QString(Error).replace(u'@', F->Folder() + Entry));
             // The layout restore is skipped: design places and frames.
             QCOMPARE(Layout(Form), DesignLayout());
             QCOMPARE(Frames(Form), AllFrames(bsSingle));

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 // View options, the field font, the picture drop, the "Options" button and
 // the help box.
 class TstView : public QObject {
@@ -246,6 +248,10 @@ void TstView::drop_data() {
     QTest::newRow("truncated") << QStringList{"truncated.png"} << None << "truncated.png";
     QTest::newRow("not a picture") << QStringList{"text.jpg"} << None << "text.jpg";
     QTest::newRow("decompression bomb") << QStringList{"bomb.png"} << None << "bomb.png";
+    QTest::newRow("pipe") << QStringList{"pipe.png"} << None
+                          << "pipe.png : ce n'est pas un fichier ordinaire.";
+    QTest::newRow("device") << QStringList{"zero.bmp"} << None
+                            << "zero.bmp : ce n'est pas un fichier ordinaire.";
     QTest::newRow("nothing") << QStringList{} << None << "";
 }
 
@@ -270,6 +276,9 @@ void TstView::drop() {
     WriteFile(Dir.filePath("truncated.png"), Png.left(Png.size() / 2));
     WriteFile(Dir.filePath("text.jpg"), "not a picture");
     WriteFile(Dir.filePath("bomb.png"), BombPng());
+    // Nobody writes to the pipe: reading it would wait for ever.
+    QCOMPARE(mkfifo(QFile::encodeName(Dir.filePath("pipe.png")).constData(), 0600), 0);
+    QVERIFY(QFile::link("/dev/zero", Dir.filePath("zero.bmp")));
 
     const QSize Before = PictureSize();
     const QString PathBefore = ImagePath;

@@ -1,5 +1,6 @@
 #include "MetafileSamples.h"
 #include "core/Exceptions.h"
+#include "pictures/MetafileHelper.h"
 #include "pictures/Picture.h"
 #include "pictures/RawPicture.h"
 
@@ -12,6 +13,15 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +122,14 @@ QByteArray PngHeaderOnly(quint32 Width, quint32 Height) {
            PngChunk("IDAT", Pixels) + PngChunk("IEND", QByteArray());
 }
 
+// A PNG whose text chunk, after the header, claims nearly 2 GB.
+QByteArray PngWithForgedTextLength() {
+    QByteArray Data = Encode(SampleImage(8, 8), "png");
+    const qsizetype AfterHeader = 8 + 8 + 13 + 4;
+    Data.insert(AfterHeader, QByteArray("\x74\x65\x6E\x74tEXtComment\0text", 20));
+    return Data;
+}
+
 QByteArray CorruptPng() {
     QByteArray Data = Encode(SampleImage(64, 48), "png");
     const qsizetype Idat = Data.indexOf("IDAT");
@@ -145,6 +163,28 @@ QByteArray WmfWithOversizedBox() {
     return Data;
 }
 
+// Data with a 16- or 32-bit little-endian field at Pos replaced by Value.
+QByteArray Patched(QByteArray Data, int Pos, quint32 Value, int Bytes = 4) {
+    for (int I = 0; I < Bytes; ++I)
+        Data[Pos + I] = char((Value >> (8 * I)) & 0xFF);
+    return Data;
+}
+
+// An EMF with Record put before its end-of-file record.
+QByteArray EmfWith(const QByteArray& Record) {
+    QByteArray Data = MakeEnhancedMetafile(100, 50, Fill);
+    Data.insert(Data.size() - 20, Record);
+    return Patched(Data, 48, quint32(Data.size()));
+}
+
+// A record of 32-bit fields.
+QByteArray Record(std::initializer_list<quint32> Fields) {
+    QByteArray Data;
+    for (const quint32 Field : Fields)
+        Data += Patched(QByteArray(4, '\0'), 0, Field);
+    return Data;
+}
+
 QString Damaged(const QString& Path) {
     return QStringLiteral("Le fichier image %1 est endommagé ou illisible.").arg(Path);
 }
@@ -155,6 +195,7 @@ class TestPicture : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void loadsEveryFormat_data();
     void loadsEveryFormat();
@@ -165,7 +206,12 @@ private slots:
     void refusesOversizedPicture_data();
     void refusesOversizedPicture();
     void refusesFolderAndMissingFile();
+    void refusesWhatIsNotARegularFile_data();
+    void refusesWhatIsNotARegularFile();
     void failedLoadKeepsPreviousPicture();
+    void emfBitmapIsDrawn();
+    void loadsWithLittleMemory_data();
+    void loadsWithLittleMemory();
     void embeddedVoucher();
     void embeddedVoucherIsItsSourcePicture();
     void resourceThatIsNotRawIsDecoded();
@@ -179,6 +225,10 @@ private:
 
     QScopedPointer<QTemporaryDir> FDir;
 };
+
+void TestPicture::initTestCase() {
+    SetMetafileHelperForTests(QStringLiteral(VORLEX_METAFILE_HELPER));
+}
 
 void TestPicture::init() {
     FDir.reset(new QTemporaryDir);
@@ -266,8 +316,9 @@ void TestPicture::loadsEveryFormat() {
                  qAbs(Centre.green() - Fill.green()) <= tolerance &&
                  qAbs(Centre.blue() - Fill.blue()) <= tolerance && Centre.alpha() == 255,
              qPrintable(Centre.name(QColor::HexArgb)));
-    if (kind == QLatin1String("wmf") || kind == QLatin1String("emf")) {
+    if (kind == QLatin1String("emf")) {
         // The rectangle keeps its place inside the frame: paper, outline, fill.
+        // (libwmf draws the extent of what the records draw, without margins.)
         const int Middle = size.height() / 2;
         QCOMPARE(Picture.Image().pixelColor(size.width() / 20, Middle), QColor(Qt::white));
         QVERIFY(qGray(Picture.Image().pixel(size.width() / 10, Middle)) < 100);
@@ -317,6 +368,7 @@ void TestPicture::refusesDamagedContent_data() {
     QTest::newRow("truncated jpeg") << "cut.jpg" << Jpeg.left(Jpeg.size() / 2);
     QTest::newRow("jpeg without its end marker") << "cut.jpg" << Jpeg.left(Jpeg.size() - 2);
     QTest::newRow("corrupt png") << "bad.png" << CorruptPng();
+    QTest::newRow("png chunk longer than the file") << "text.png" << PngWithForgedTextLength();
     QTest::newRow("truncated png") << "cut.png" << Encode(SampleImage(64, 48), "png").left(60);
     QTest::newRow("truncated bmp") << "cut.bmp" << Bmp.left(Bmp.size() - 100);
     QTest::newRow("empty png") << "empty.png" << QByteArray();
@@ -327,6 +379,34 @@ void TestPicture::refusesDamagedContent_data() {
     QTest::newRow("truncated wmf") << "cut.wmf" << Wmf.left(Wmf.size() - 8);
     QTest::newRow("truncated emf") << "cut.emf" << TruncatedEmf();
     QTest::newRow("emf signature wrong") << "bad.emf" << BadSignatureEmf;
+
+    // Forged headers and records: each points outside the content.
+    const QByteArray Emf = MakeEnhancedMetafile(100, 50, Fill);
+    const int WmfHeader = 22; // after the placeable header
+    const int FirstWmfRecord = WmfHeader + 18;
+    QTest::newRow("emf empty description at the end of the file")
+        << "desc.emf" << Patched(Emf, 64, quint32(Emf.size()));
+    QTest::newRow("emf description longer than the header")
+        << "desc.emf" << Patched(Patched(Emf, 60, 20), 64, 88);
+    QTest::newRow("emf pixel format outside the header")
+        << "format.emf" << Patched(Patched(Emf, 88, 40), 92, 100);
+    QTest::newRow("emf header larger than the file")
+        << "header.emf" << Patched(Emf, 4, quint32(Emf.size() + 4));
+    QTest::newRow("emf record size not in whole words")
+        << "record.emf" << Patched(Emf, 108 + 4, 26);
+    QTest::newRow("emf record past the end")
+        << "record.emf" << Patched(Emf, 108 + 4, quint32(Emf.size()));
+    QTest::newRow("emf brush bitmap outside its record")
+        << "brush.emf" << EmfWith(Record({93, 32, 1, 0, 32, 40, 72, 8})); // EMR_CREATEMONOBRUSH
+    QTest::newRow("emf polyline with more points than its record")
+        << "line.emf" << EmfWith(Record({4, 36, 0, 0, 10, 10, 1000, 5, 5})); // EMR_POLYLINE
+    QTest::newRow("wmf largest record beyond the file")
+        << "max.wmf" << Patched(Wmf, WmfHeader + 12, 0x7FFFFFFF);
+    QTest::newRow("wmf record larger than the largest record")
+        << "max.wmf" << Patched(Wmf, WmfHeader + 12, 3);
+    QTest::newRow("wmf record past the end")
+        << "record.wmf" << Patched(Wmf, FirstWmfRecord, quint32(Wmf.size()));
+    QTest::newRow("wmf placeable frame empty") << "frame.wmf" << Patched(Wmf, 10, 0, 2);
 }
 
 void TestPicture::refusesDamagedContent() {
@@ -377,6 +457,37 @@ void TestPicture::refusesFolderAndMissingFile() {
         QStringLiteral("Impossible de lire l'image %1 : le fichier n'existe pas.").arg(Missing));
 }
 
+void TestPicture::refusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("Kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("device") << "device";
+    QTest::newRow("socket") << "socket";
+}
+
+// Refused at once: reading a pipe with no writer would wait for ever.
+void TestPicture::refusesWhatIsNotARegularFile() {
+    QFETCH(QString, Kind);
+    const QString Path = FDir->filePath(QStringLiteral("picture.png"));
+    const QByteArray Native = QFile::encodeName(Path);
+    if (Kind == QLatin1String("pipe")) {
+        QCOMPARE(mkfifo(Native.constData(), 0600), 0);
+    } else if (Kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Path));
+    } else {
+        const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(Socket >= 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        QVERIFY(size_t(Native.size()) < sizeof(Address.sun_path));
+        std::memcpy(Address.sun_path, Native.constData(), size_t(Native.size()));
+        QCOMPARE(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+        ::close(Socket);
+    }
+    QCOMPARE(Message(Path),
+             QStringLiteral("Impossible de lire l'image %1 : ce n'est pas un fichier ordinaire.")
+                 .arg(Path));
+}
+
 void TestPicture::failedLoadKeepsPreviousPicture() {
     TPicture Picture;
     int Changes = 0;
@@ -398,6 +509,85 @@ void TestPicture::failedLoadKeepsPreviousPicture() {
         QCOMPARE(Picture.Image(), Before);
     }
     QCOMPARE(Changes, 1);
+}
+
+// The record checks let a sound bitmap through: EMR_STRETCHDIBITS of a
+// 2 x 2, 8-bit picture with a two-colour table, over the whole picture.
+void TestPicture::emfBitmapIsDrawn() {
+    const QColor Green(0, 160, 0);
+    QByteArray Bitmap = Record({40, 2, 2, 0x00080001, 0, 0, 3780, 3780, 2, 0});
+    Bitmap += Record({quint32(Green.blue() | Green.green() << 8 | Green.red() << 16), 0xFFFFFF});
+    Bitmap += Record({0, 0}); // two rows of two indices, padded
+    const QByteArray Dibits = Record({81,  quint32(80 + Bitmap.size()),
+                                      0,   0,
+                                      99,  49,
+                                      0,   0,
+                                      0,   0,
+                                      2,   2,
+                                      80,  48,
+                                      128, 8,
+                                      0,   0x00CC0020,
+                                      100, 50}) +
+                              Bitmap;
+    const QString Path = WriteSample(QStringLiteral("bitmap.emf"), EmfWith(Dibits));
+    TPicture Picture;
+    Picture.LoadFromFile(Path);
+    QCOMPARE(Picture.Image().pixelColor(50, 25), Green);
+}
+
+void TestPicture::loadsWithLittleMemory_data() {
+    QTest::addColumn<QByteArray>("Content");
+    QTest::addColumn<bool>("Loads");
+    QTest::addColumn<int>("AddressSpaceMB");
+    // Nothing is reserved from the file-size limit: a small picture loads
+    // with little address space to spare.
+    QTest::newRow("small png, little address space")
+        << SampleContent("png", {64, 48}) << true << 64;
+    // Nothing is allocated from what a chunk claims.
+    QTest::newRow("png chunk claiming 2 GB") << PngWithForgedTextLength() << false << 0;
+}
+
+// The load runs in a child process, with AddressSpaceMB more address space
+// than it already uses when not 0; it may not grow its resident memory by
+// more than 64 MB.
+void TestPicture::loadsWithLittleMemory() {
+    QFETCH(QByteArray, Content);
+    QFETCH(bool, Loads);
+    QFETCH(int, AddressSpaceMB);
+    const QString Path = WriteSample(QStringLiteral("picture.png"), Content);
+    const pid_t Child = fork();
+    QVERIFY(Child >= 0);
+    if (Child == 0) {
+        const auto PeakKB = [] {
+            rusage Usage{};
+            getrusage(RUSAGE_SELF, &Usage);
+            return Usage.ru_maxrss;
+        };
+        unsigned long long Pages = 0;
+        FILE* Statm = std::fopen("/proc/self/statm", "r");
+        if (Statm == nullptr || std::fscanf(Statm, "%llu", &Pages) != 1)
+            _exit(3);
+        const rlim_t Bytes =
+            rlim_t(Pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(AddressSpaceMB) << 20);
+        const rlimit Limit{Bytes, Bytes};
+        if (AddressSpaceMB != 0 && setrlimit(RLIMIT_AS, &Limit) != 0)
+            _exit(3);
+        const long Before = PeakKB();
+        bool Loaded = false;
+        try {
+            TPicture Picture;
+            Picture.LoadFromFile(Path);
+            Loaded = true;
+        } catch (const EInvalidGraphic&) {
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(Loaded != Loads ? 2 : PeakKB() - Before > 64 * 1024 ? 4 : 0);
+    }
+    int Status = 0;
+    QCOMPARE(waitpid(Child, &Status, 0), Child);
+    QVERIFY(WIFEXITED(Status));
+    QCOMPARE(WEXITSTATUS(Status), 0);
 }
 
 void TestPicture::embeddedVoucher() {
