@@ -134,7 +134,12 @@ QByteArray EncodeIniText(const TIniText& Text) {
     QByteArray Bytes;
     for (size_t I = 0; I < Text.Lines.size(); ++I) {
         const TIniLine& Line = Text.Lines[I];
-        Bytes += Line.Bytes ? *Line.Bytes : EncodeLine(Line.Text);
+        const QByteArray Content = Line.Bytes ? *Line.Bytes : EncodeLine(Line.Text);
+        // A lone CR written before a blank line that ends in LF would read
+        // back as one CRLF break, and the blank line would be lost.
+        if (Bytes.endsWith('\r') && Content.isEmpty() && Line.End.startsWith('\n'))
+            Bytes += '\n';
+        Bytes += Content;
         // A last line kept as it was keeps its missing line break.
         const bool KeptLast = Line.Bytes && I + 1 == Text.Lines.size();
         Bytes += !Line.End.isEmpty() || KeptLast ? Line.End : Text.LineEnd;

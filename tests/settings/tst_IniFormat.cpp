@@ -188,6 +188,10 @@ void TestIniFormat::LineEndsAreKept_data() {
     QTest::newRow("no final break")
         << QByteArray("[S]\r\nA=1") << QByteArray("[S]\r\nA=1\r\nB=2\r\n");
     QTest::newRow("empty file") << QByteArray("") << QByteArray("[S]\nB=2\n");
+    // The new entry's lone CR must not join the blank line's LF into one
+    // break.
+    QTest::newRow("lone CR before a blank LF line")
+        << QByteArray("[S]\rA=1\n\n[T]\n") << QByteArray("[S]\rA=1\nB=2\r\n\n[T]\n");
 }
 
 void TestIniFormat::LineEndsAreKept() {
