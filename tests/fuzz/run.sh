@@ -17,6 +17,10 @@ targets=("$@")
     targets=(ini integer commandline launcherline rawpicture bmp ico png jpeg tiff wmf emf
         wmf_records emf_records)
 
+if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev
+fi
+
 build=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORLEX_FUZZ=ON >/dev/null
