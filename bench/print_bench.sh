@@ -12,7 +12,6 @@ source "$here/../tests/e2e/cups.sh"
 [ -x "$vorlex" ] || e2e_fail "no program at $vorlex (build the vorlex target)"
 trap 'rc=$?; cups_stop || true; set +e; (exit $rc); e2e_cleanup' EXIT
 
-title='Tesmaru 2015 \*\*\*\{:-'
 values='1 40 02 75 123 456 78;DUPONT;Jean;01/02/1940;...;VAXIGRIP;MARTIN;Paul;3 rue des Lilas;75011;PARIS;12/10/2015'
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -25,11 +24,10 @@ ends=()
 pdfs=()
 for ((i = 1; i <= runs; i++)); do
     prog=$E2E_TMP/run$i
-    mkdir -p "$prog"
-    cp "$vorlex" "$prog/vorlex"
+    e2e_install "$vorlex" "$prog"
     rm -f "$CUPS_PDF_OUT"/*.pdf
     e2e_run "$prog/vorlex" "$values"
-    window=$(e2e_wait_window "$title")
+    window=$(e2e_wait_window "$E2E_TITLE")
     e2e_key_on "$window" ctrl+p
     e2e_key_on "$(e2e_wait_window Confirmer)" Return
     t0=$(now_ms)

@@ -25,12 +25,18 @@
 #   e2e_window_geometry ID prints "X Y WIDTH HEIGHT"
 #   e2e_window_size ID     prints "WIDTHxHEIGHT"
 #   e2e_require_root       skips the test (exit 77) unless run as root
+#   e2e_install PROGRAM DIR   a copy of the program in DIR, where its
+#                          settings file and print log then land
+#   e2e_ini_value FILE SECTION KEY   prints a value of an INI file
+#   E2E_TITLE              the main window's title, as a name for
+#                          e2e_wait_window
 #   e2e_screenshot FILE    the whole screen as an image
 #   e2e_expect_eq ACTUAL EXPECTED WHAT
 #   e2e_fail MESSAGE
 
 set -euo pipefail
 
+E2E_TITLE='Tesmaru 2015 \*\*\*\{:-'
 E2E_PIDS=()
 E2E_FAILURES=0
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vorlex-e2e.XXXXXX")
@@ -235,6 +241,15 @@ e2e_sync_input() {
         xdotool key Super_L
         e2e_wait_for "the program to take key $round" 20 e2e__input_after "$before"
     done
+}
+
+e2e_install() {
+    mkdir -p "$2"
+    cp "$1" "$2/vorlex"
+}
+
+e2e_ini_value() {
+    awk -F= -v s="[$2]" -v k="$3" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && $1 == k { print $2 }' "$1"
 }
 
 e2e_screenshot() {

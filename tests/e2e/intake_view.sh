@@ -8,9 +8,7 @@
 source "$(dirname "$0")/harness.sh"
 
 program_dir="$E2E_TMP/program"
-mkdir -p "$program_dir"
-cp "$1" "$program_dir/vorlex"
-title='Tesmaru 2015 \*\*\*\{:-'
+e2e_install "$1" "$program_dir"
 values="1 40 02 75 123 456 78;DUPRÉ;Hélène Zoé;01/02/1940;601;VAXIGRIP;MARTIN;François;3 rue de l'Église;75011;PARIS;12/10/2015"
 
 # The parameters window's centre against the main window's, within two
@@ -41,7 +39,7 @@ grid_state() {
 
 E2E_SCREEN=1280x1200 e2e_start_x
 e2e_run "$program_dir/vorlex" "$values"
-window=$(e2e_wait_window "$title")
+window=$(e2e_wait_window "$E2E_TITLE")
 e2e_wait_eq 816x730 "main window size" e2e_window_size "$window"
 read -r win_x win_y win_w _ < <(e2e_window_geometry "$window")
 

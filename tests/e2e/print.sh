@@ -10,18 +10,11 @@ source "$(dirname "$0")/cups.sh"
 e2e_require_root
 
 vorlex=$1
-title='Tesmaru 2015 \*\*\*\{:-'
 values='1 40 02 75 123 456 78;DUPONT;Jean;01/02/1940;...;VAXIGRIP;MARTIN;Paul;3 rue des Lilas;75011;PARIS;12/10/2015'
 
 # The scheduler is no child of this shell: stop it before the harness
 # cleans up.
 trap 'rc=$?; cups_stop || true; set +e; (exit $rc); e2e_cleanup' EXIT
-
-# The program keeps its settings and its log beside its own file.
-install_vorlex() {
-    mkdir -p "$1"
-    cp "$vorlex" "$1/vorlex"
-}
 
 # Double-click on the picture at (X, 60) of the client area, away from
 # every field: folds or unfolds. Each at another X, so that no click of one
@@ -43,9 +36,9 @@ cups_start || e2e_fail "no private CUPS scheduler"
 
 # --- Print on the default printer.
 prog=$E2E_TMP/run1
-install_vorlex "$prog"
+e2e_install "$vorlex" "$prog"
 e2e_run "$prog/vorlex" "$values"
-window=$(e2e_wait_window "$title")
+window=$(e2e_wait_window "$E2E_TITLE")
 e2e_wait_eq 816x730 "window opens at the design size" e2e_window_size "$window"
 read -r win_x win_y _ start_height < <(e2e_window_geometry "$window")
 
@@ -126,9 +119,9 @@ cupsreject -h "$CUPS_SERVER" "$CUPS_QUEUE"
 rm -f "$CUPS_PDF_OUT"/*.pdf
 jobs_before=$(jobs_in_queue all)
 prog=$E2E_TMP/run-refused
-install_vorlex "$prog"
+e2e_install "$vorlex" "$prog"
 e2e_run "$prog/vorlex" "$values"
-window=$(e2e_wait_window "$title")
+window=$(e2e_wait_window "$E2E_TITLE")
 print_voucher "$window"
 error=$(e2e_wait_window Erreur)
 grep -q 'server-error-not-accepting-jobs' "$E2E_APP_ERR" || e2e_fail "the refusal does not come from the scheduler"
@@ -136,7 +129,7 @@ xdotool windowactivate --sync "$error" key Return
 e2e_wait_gone Erreur
 e2e_expect_eq "$(kill -0 "$E2E_APP_PID" 2>/dev/null && echo running)" running \
     "vorlex goes on after a refused job"
-e2e_expect_eq "$(xdotool search --onlyvisible --name "^$title\$" | wc -l)" 1 "the window stays open"
+e2e_expect_eq "$(xdotool search --onlyvisible --name "^$E2E_TITLE\$" | wc -l)" 1 "the window stays open"
 e2e_wait_eq "816x$start_height" "the window's height is restored" e2e_window_size "$window"
 e2e_expect_eq "$(jobs_in_queue all)" "$jobs_before" "no job in the refusing queue"
 e2e_expect_eq "$(ls "$CUPS_PDF_OUT"/*.pdf 2>/dev/null | wc -l)" 0 "no PDF from the refusing queue"
@@ -149,9 +142,9 @@ cupsaccept -h "$CUPS_SERVER" "$CUPS_QUEUE"
 # --- A stopped queue takes the job and holds it: the program ends normally.
 cupsdisable -h "$CUPS_SERVER" "$CUPS_QUEUE"
 prog=$E2E_TMP/run-stopped
-install_vorlex "$prog"
+e2e_install "$vorlex" "$prog"
 e2e_run "$prog/vorlex" "$values"
-window=$(e2e_wait_window "$title")
+window=$(e2e_wait_window "$E2E_TITLE")
 print_voucher "$window"
 e2e_wait_exit "$E2E_APP_PID" 30 || e2e_fail "vorlex failed printing on a stopped queue"
 e2e_expect_eq "$(jobs_in_queue not-completed)" 1 "the stopped queue holds the job"
@@ -162,9 +155,9 @@ cupsenable -h "$CUPS_SERVER" "$CUPS_QUEUE"
 # --- No default printer: the error, no confirmation, and the program goes on.
 cups_stop
 prog=$E2E_TMP/run2
-install_vorlex "$prog"
+e2e_install "$vorlex" "$prog"
 e2e_run env CUPS_SERVER="$E2E_TMP/no-such-scheduler" "$prog/vorlex" "$values"
-window=$(e2e_wait_window "$title")
+window=$(e2e_wait_window "$E2E_TITLE")
 e2e_key_on "$window" ctrl+p
 error=$(e2e_wait_window Erreur)
 e2e_expect_eq "$(xdotool search --onlyvisible --name '^Confirmer$' 2>/dev/null | wc -l)" 0 \

@@ -6,8 +6,7 @@ source "$(dirname "$0")/harness.sh"
 
 # The settings file lies beside the program's real path: run a copy.
 program_dir="$E2E_TMP/program"
-mkdir -p "$program_dir"
-cp "$1" "$program_dir/vorlex"
+e2e_install "$1" "$program_dir"
 ini="$program_dir/vorlex.INI"
 cat >"$ini" <<'EOF_INI'
 [vorlex]
@@ -18,8 +17,6 @@ LEFT=226
 WIDTH=415
 EOF_INI
 
-window_name='Tesmaru 2015 \*\*\*\{:-'
-ini_value() { awk -F= -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && $1 == k { print $2 }' "$ini"; }
 # The md5 of the window's client area as the screen shows it.
 client_md5() {
     import -window root -crop "816x700+$X+$((Y + 30))" +repage rgb:- | md5sum | cut -d' ' -f1
@@ -27,7 +24,7 @@ client_md5() {
 
 e2e_start_x
 e2e_run "$program_dir/vorlex"
-window=$(e2e_wait_window "$window_name")
+window=$(e2e_wait_window "$E2E_TITLE")
 e2e_wait_for "the window at its stored place" 10 \
     bash -c "xdotool getwindowgeometry '$window' | grep -q 'Position: 100,60'"
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -44,10 +41,10 @@ e2e_wait_for "the picture scrolled" 10 bash -c "[ \"\$(client_md5)\" != '$unscro
 xdotool mousemove --sync $((X + WIDTH - 23)) $((Y + 15))
 xdotool click 1
 e2e_wait_exit "$E2E_APP_PID" || e2e_fail "the program failed on close"
-e2e_expect_eq "$(ini_value edit_patient TOP)" "500" "stored TOP of a moved field"
-e2e_expect_eq "$(ini_value edit_matricule TOP)" "437" "stored TOP of a field at its design place"
-e2e_expect_eq "$(ini_value Edit_DATE2 TOP)" "1002" "stored TOP of the lowest field"
-e2e_expect_eq "$(ini_value edit_med2 LEFT)" "184" "stored LEFT"
+e2e_expect_eq "$(e2e_ini_value "$ini" edit_patient TOP)" "500" "stored TOP of a moved field"
+e2e_expect_eq "$(e2e_ini_value "$ini" edit_matricule TOP)" "437" "stored TOP of a field at its design place"
+e2e_expect_eq "$(e2e_ini_value "$ini" Edit_DATE2 TOP)" "1002" "stored TOP of the lowest field"
+e2e_expect_eq "$(e2e_ini_value "$ini" edit_med2 LEFT)" "184" "stored LEFT"
 
 [ "$E2E_FAILURES" -eq 0 ] || e2e_fail "$E2E_FAILURES check(s) failed"
 echo "scrolled_close: all checks passed"

@@ -8,8 +8,7 @@ source "$(dirname "$0")/harness.sh"
 
 # The settings file lies beside the program's real path: run a copy.
 program_dir="$E2E_TMP/program"
-mkdir -p "$program_dir"
-cp "$1" "$program_dir/vorlex"
+e2e_install "$1" "$program_dir"
 ini="$program_dir/vorlex.INI"
 cat >"$ini" <<'EOF'
 [vorlex]
@@ -20,8 +19,6 @@ LEFT=162
 WIDTH=303
 EOF
 
-window_name='Tesmaru 2015 \*\*\*\{:-'
-ini_value() { awk -F= -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 } in_s && $1 == k { print $2 }' "$ini"; }
 # pixel X Y: the colour of a screen pixel, e.g. "#000000"
 pixel() { convert "$E2E_TMP/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
 # On a screenshot the window covers exactly its rectangle of the black root
@@ -38,7 +35,7 @@ window_corners() {
 
 e2e_start_x
 e2e_run "$program_dir/vorlex"
-window=$(e2e_wait_window "$window_name")
+window=$(e2e_wait_window "$E2E_TITLE")
 e2e_wait_eq "120 80 816 730" "window at its stored place and size" e2e_window_geometry "$window"
 read -r X Y WIDTH _ < <(e2e_window_geometry "$window")
 
@@ -67,13 +64,13 @@ e2e_sync_input
 # The close button is the rightmost of the caption row.
 xdotool mousemove --sync $((X + WIDTH - 23)) $((Y + 15)) click 1
 e2e_wait_exit "$E2E_APP_PID" || e2e_fail "the program failed on close"
-e2e_expect_eq "$(ini_value edit_matricule LEFT)" "$((162 + dx))" "stored LEFT moved by the drag"
-e2e_expect_eq "$(ini_value edit_matricule TOP)" "$((437 + dy))" "stored TOP moved by the drag"
-e2e_expect_eq "$(ini_value vorlex Form1)" "120:80:816:730" "stored geometry"
+e2e_expect_eq "$(e2e_ini_value "$ini" edit_matricule LEFT)" "$((162 + dx))" "stored LEFT moved by the drag"
+e2e_expect_eq "$(e2e_ini_value "$ini" edit_matricule TOP)" "$((437 + dy))" "stored TOP moved by the drag"
+e2e_expect_eq "$(e2e_ini_value "$ini" vorlex Form1)" "120:80:816:730" "stored geometry"
 
 # Factory reset: right click on the picture, "Outils", "Paramétrage d'usine".
 e2e_run "$program_dir/vorlex"
-window=$(e2e_wait_window "$window_name")
+window=$(e2e_wait_window "$E2E_TITLE")
 e2e_wait_eq "120 80 816 730" "window at its stored place again" e2e_window_geometry "$window"
 xdotool mousemove --sync $((X + 600)) $((Y + 200)) click 3
 e2e_wait_windows 2

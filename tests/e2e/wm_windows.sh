@@ -10,16 +10,11 @@
 source "$(dirname "$0")/harness.sh"
 
 program=$1
-title='Tesmaru 2015 \*\*\*\{:-'
 params_title='Paramètres reçus'
 
-install_copy() {
-    mkdir -p "$1"
-    cp "$program" "$1/vorlex"
-}
 # main_window PID: the visible main window of that process.
 main_window() {
-    xdotool search --onlyvisible --pid "$1" --name "^$title\$" 2>/dev/null | head -n 1
+    xdotool search --onlyvisible --pid "$1" --name "^$E2E_TITLE\$" 2>/dev/null | head -n 1
 }
 geometry() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -57,10 +52,10 @@ e2e_start_wm_keys W-F11 ToggleFullscreen
 # --- First start, no settings: no position stated, so the window manager
 # places the window (openbox's default policy centres it) instead of the
 # top left corner the program used to pin it to.
-install_copy "$E2E_TMP/first"
+e2e_install "$program" "$E2E_TMP/first"
 e2e_run "$E2E_TMP/first/vorlex"
 first_pid=$E2E_APP_PID
-main=$(e2e_wait_window "$title")
+main=$(e2e_wait_window "$E2E_TITLE")
 hints=$(xprop -id "$main" WM_NORMAL_HINTS)
 [[ $hints != *"specified location"* ]] || e2e_fail "first start states a position: $hints"
 echo "ok: first start states no position"
@@ -146,7 +141,7 @@ stored=$(sed -n 's/^Form1=//p' "$E2E_TMP/first/vorlex.INI" | tr -d '\r')
 e2e_expect_eq "$stored" "$x:$y:816:1111" "stored geometry"
 
 # --- A stored geometry is applied exactly, as the user's place.
-install_copy "$E2E_TMP/second"
+e2e_install "$program" "$E2E_TMP/second"
 printf '[vorlex]\nForm1=150:90:816:730\n' >"$E2E_TMP/second/vorlex.INI"
 e2e_run "$E2E_TMP/second/vorlex"
 e2e_wait_for "the window" 20 main_window "$E2E_APP_PID"
