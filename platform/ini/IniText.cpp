@@ -144,5 +144,11 @@ QByteArray EncodeIniText(const TIniText& Text) {
         const bool KeptLast = Line.Bytes && I + 1 == Text.Lines.size();
         Bytes += !Line.End.isEmpty() || KeptLast ? Line.End : Text.LineEnd;
     }
+    // Text that opens like a byte-order mark (a Windows-1252 line "þÿ", a
+    // U+FEFF of a UTF-16 file) would be read as one: a UTF-8 mark before
+    // it keeps it text.
+    if (Bytes.startsWith("\xEF\xBB\xBF") || Bytes.startsWith("\xFE\xFF") ||
+        Bytes.startsWith("\xFF\xFE"))
+        Bytes.prepend("\xEF\xBB\xBF");
     return Bytes;
 }

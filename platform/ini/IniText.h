@@ -16,7 +16,8 @@
 // Writing gives every line that no write changed its own bytes and line
 // break back; changed and new lines are UTF-8 with the file's line break
 // (the first one it holds, LF for a file without any). A UTF-16 file and a
-// UTF-8 byte-order mark become plain UTF-8.
+// UTF-8 byte-order mark become plain UTF-8, unless the text itself opens
+// like a byte-order mark.
 struct TIniText {
     std::vector<TIniLine> Lines;
     QByteArray LineEnd = QByteArrayLiteral("\n");

@@ -116,6 +116,10 @@ void TestIniFormat::EveryLineKeepsItsEncoding_data() {
     QTest::newRow("UTF-8 with a mark")
         << QByteArray("\xEF\xBB\xBF[notes]\nnom=Ren\xC3\xA9\n") << TEntries{{"notes", "nom", Rene}}
         << Zoe << QByteArray("[notes]\nnom=Ren\xC3\xA9\najout=Zo\xC3\xA9\n");
+    QTest::newRow("first line that opens like a mark")
+        << QByteArray("\xEF\xBB\xBF\xFE\xFF\n[notes]\nnom=Ren\xC3\xA9\n")
+        << TEntries{{"notes", "nom", Rene}} << Zoe
+        << QByteArray("\xEF\xBB\xBF\xFE\xFF\n[notes]\nnom=Ren\xC3\xA9\najout=Zo\xC3\xA9\n");
     QTest::newRow("UTF-16 LE with a mark")
         << Utf16WithBom("[notes]\r\nnom=" + Rene + "\r\n", false)
         << TEntries{{"notes", "nom", Rene}} << Zoe
