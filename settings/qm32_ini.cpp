@@ -45,9 +45,7 @@ TMenuItem* CheckStateItem(TComponent* Component) {
 } // namespace
 
 QString GetProgramFolder() {
-    const QString Path = ProgramPath();
-    const QString Folder = Path.left(Path.lastIndexOf(u'/') + 1);
-    return Folder.endsWith(u'/') ? Folder : Folder + u'/';
+    return ProgramFolder();
 }
 
 QString GetProgramName() {

@@ -23,6 +23,12 @@ QString ProgramPath() {
     return QString();
 }
 
+QString ProgramFolder() {
+    const QString Path = ProgramPath();
+    const QString Folder = Path.left(Path.lastIndexOf(u'/') + 1);
+    return Folder.endsWith(u'/') ? Folder : Folder + u'/';
+}
+
 void SetProgramPathForTests(std::optional<QString> Path) {
     Override() = std::move(Path);
 }

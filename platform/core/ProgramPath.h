@@ -7,5 +7,8 @@
 // empty text when the system cannot tell.
 QString ProgramPath();
 
+// The folder of ProgramPath, ending with "/".
+QString ProgramFolder();
+
 // Makes ProgramPath return Path instead, until called with no value (tests).
 void SetProgramPathForTests(std::optional<QString> Path);

@@ -28,7 +28,7 @@ QString& HelperForTests() {
 QString HelperPath() {
     if (!HelperForTests().isEmpty())
         return HelperForTests();
-    return QFileInfo(ProgramPath()).absolutePath() + QStringLiteral("/vorlex-metafile");
+    return ProgramFolder() + QStringLiteral("vorlex-metafile");
 }
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
