@@ -8,8 +8,8 @@
 // checked, the closing of a file included: a close can report that data
 // never reached the disk.
 
-// An open file; dropped without Close(), it is closed and any error lost,
-// as on a path that already failed.
+// An open file. Dropped without Close(), on a path that already failed, it
+// is closed and any error of that close ignored.
 class TFd {
 public:
     explicit TFd(int Fd = -1) : FFd(Fd) {}

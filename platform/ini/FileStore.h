@@ -27,6 +27,8 @@ QString StoreTarget(const QString& FileName);
 // cannot be read.
 std::optional<QByteArray> ReadStoredFile(const QString& FileName);
 
-// Makes Bytes the stored content; false when a step fails, the stored
-// content being then the old one.
+// Makes Bytes the stored content; false when a step fails. The stored
+// content is then the old one, except when only the sync of the folder
+// after the rename failed: the new file is in place, but a power cut may
+// still bring the old one back.
 bool StoreFile(const QString& FileName, const QByteArray& Bytes);
