@@ -1,6 +1,7 @@
 #include "ini/IniFile.h"
 
 #include "core/Exceptions.h"
+#include "ini/FileStore.h"
 #include "ini/IniDocument.h"
 #include "ini/IniText.h"
 #include "ini/ReadOnlyFile.h"
@@ -8,15 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
+#include <fcntl.h>
 #include <optional>
-
-#if defined(Q_OS_WIN)
-#include <io.h>
-#else
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -42,24 +38,26 @@ TPending* PendingOf(const QString& FileName) {
 std::optional<TIniText> Load(const QString& FileName) {
     if (FileName.isEmpty())
         return TIniText();
-    const QFileInfo Info(FileName);
-    if (!Info.exists())
-        return TIniText();
-    QFile File(FileName);
-    if (!Info.isFile() || !File.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> Bytes = ReadStoredFile(FileName);
+    if (!Bytes)
         return std::nullopt;
-    return DecodeIniText(File.readAll());
+    return DecodeIniText(*Bytes);
 }
 
 [[noreturn]] void RaiseWriteError(const QString& FileName) {
     throw EIniFileException(QStringLiteral("Impossible d'écrire dans %1").arg(FileName));
 }
 
+bool MayWrite(const QFileInfo& Info) {
+    return faccessat(AT_FDCWD, QFile::encodeName(Info.absoluteFilePath()).constData(), W_OK,
+                     AT_EACCESS) == 0;
+}
+
 void CheckWritable(const QString& FileName) {
     if (FileName.isEmpty())
         RaiseWriteError(FileName);
-    const QFileInfo Info(FileName);
-    if (Info.exists() && (!Info.isFile() || IsReadOnly(Info)))
+    const QFileInfo Info(StoreTarget(FileName));
+    if (Info.exists() && (!Info.isFile() || IsReadOnly(Info) || !MayWrite(Info)))
         RaiseWriteError(FileName);
     const QFileInfo Folder(Info.absolutePath());
     if (!Folder.isDir() || IsReadOnly(Folder))
@@ -75,28 +73,9 @@ TIniText LoadForWriting(const QString& FileName) {
     return std::move(*Text);
 }
 
-// Flushes the file's data to the disk; its result, unlike the flush that
-// QSaveFile makes itself, is checked.
-bool SyncToDisk(QFileDevice& File) {
-#if defined(Q_OS_WIN)
-    return _commit(File.handle()) == 0;
-#else
-    return fdatasync(File.handle()) == 0;
-#endif
-}
-
 void Save(const QString& FileName, const TIniText& Text) {
     CheckWritable(FileName);
-    const QByteArray Bytes = EncodeIniText(Text);
-    // Unbuffered, so that every failed write shows at once.
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        RaiseWriteError(FileName);
-    if (File.write(Bytes) != Bytes.size() || !File.flush() || !SyncToDisk(File)) {
-        File.cancelWriting();
-        RaiseWriteError(FileName);
-    }
-    if (!File.commit())
+    if (!StoreFile(FileName, EncodeIniText(Text)))
         RaiseWriteError(FileName);
 }
 
@@ -122,8 +101,9 @@ QString TIniFile::ReadString(const QString& Section, const QString& Ident,
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value) {
     TPending* Pending = PendingOf(FFileName);
+    // A copy: an exception before the end leaves the batch's text whole.
     TIniText Text =
-        Pending != nullptr && Pending->Text ? std::move(*Pending->Text) : LoadForWriting(FFileName);
+        Pending != nullptr && Pending->Text ? *Pending->Text : LoadForWriting(FFileName);
     TIniDocument Document(std::move(Text.Lines));
     Document.SetValue(Section, Ident, Value);
     Text.Lines = Document.Lines();

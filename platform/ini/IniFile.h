@@ -6,9 +6,9 @@
 // between calls, except inside a TIniBatch: every read loads the file, every
 // write replaces it. The encodings are those of IniText.h.
 //
-// A write replaces the file through a temporary file in its folder that is
-// written, flushed to disk and then renamed over the old one; any step that
-// fails leaves the old file as it was.
+// A write stores the whole file as FileStore.h says: the file keeps its
+// owner, group, mode and links, and any step that fails leaves the old
+// content stored.
 class TIniFile {
 public:
     // Longest value a read returns; longer ones, defaults included, are cut.
@@ -22,9 +22,10 @@ public:
     // cannot be read; never fails.
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
     // Raises EIniFileException when the file cannot be written: empty path,
-    // a folder, a missing folder, a file or folder without any write
-    // permission bit (read-only for every user, root included), a failed
-    // write, flush or rename (a full disk). The file is then unchanged.
+    // a folder, a missing folder, a file this user may not write, a file or
+    // folder without any write permission bit (read-only for every user,
+    // root included), a failed write, sync, close or rename (a full disk).
+    // The stored content is then unchanged.
     void WriteString(const QString& Section, const QString& Ident, const QString& Value);
 
 private:

@@ -9,9 +9,10 @@
 //
 // Reading takes UTF-16 with a byte-order mark as a whole; anything else is
 // decoded line by line: a line that is UTF-8 reads as UTF-8, any other as
-// the Windows Western code page, the one old Windows-made files use, so a
-// file holding both reads right. A lone surrogate (UTF-16 files may hold
-// one) survives a write and a new read, written as its three-byte form.
+// Windows-1252, the single-byte Western code page of older settings files
+// and print logs, so a file holding both reads right. A lone surrogate
+// (UTF-16 files may hold one) survives a write and a new read, written as
+// its three-byte form.
 //
 // Writing gives every line that no write changed its own bytes and line
 // break back; changed and new lines are UTF-8 with the file's line break

@@ -8,9 +8,13 @@
 
 namespace {
 
+constexpr int StepCount = 4;
+
 struct TWatch {
     std::string Folder; // with a final "/"; empty: nothing is watched
-    int Errors[3] = {0, 0, 0};
+    int Errors[StepCount] = {};
+    std::string OnlyFile[StepCount]; // empty: every file of the folder
+    int Times[StepCount] = {};       // faults left; -1: no end
     QStringList Placed;
 };
 
@@ -25,13 +29,15 @@ bool InFolder(const std::string& Path) {
     return !Watch.Folder.empty() && Path.compare(0, Watch.Folder.size(), Watch.Folder) == 0;
 }
 
-bool FdInFolder(int Fd) {
+// The path of an open file of the folder; empty for any other.
+std::string FdPath(int Fd) {
     if (Watch.Folder.empty())
-        return false;
+        return std::string();
     char Path[4096];
     const std::string Link = "/proc/self/fd/" + std::to_string(Fd);
     const ssize_t Length = readlink(Link.c_str(), Path, sizeof Path - 1);
-    return Length > 0 && InFolder(std::string(Path, static_cast<size_t>(Length)));
+    const std::string Found = Length > 0 ? std::string(Path, static_cast<size_t>(Length)) : "";
+    return InFolder(Found) ? Found : std::string();
 }
 
 // Absolute form of a path given to the calls below (Qt passes absolute ones).
@@ -39,11 +45,15 @@ std::string Absolute(const char* Path) {
     return Path[0] == '/' ? std::string(Path) : std::string();
 }
 
-// -1 with errno set when Step is made to fail.
-int Fault(TFileStep Step) {
-    const int Error = Watch.Errors[static_cast<int>(Step)];
-    if (Error == 0)
+// -1 with errno set when Step is made to fail on the file at Path.
+int Fault(TFileStep Step, const std::string& Path) {
+    const int Index = static_cast<int>(Step);
+    const int Error = Watch.Errors[Index];
+    if (Error == 0 || Watch.Times[Index] == 0 || Path.empty() ||
+        (!Watch.OnlyFile[Index].empty() && Watch.OnlyFile[Index] != Path))
         return 0;
+    if (Watch.Times[Index] > 0)
+        --Watch.Times[Index];
     errno = Error;
     return -1;
 }
@@ -67,8 +77,11 @@ TFileFaults::~TFileFaults() {
     Watch = TWatch();
 }
 
-void TFileFaults::Fail(TFileStep Step, int Error) {
-    Watch.Errors[static_cast<int>(Step)] = Error;
+void TFileFaults::Fail(TFileStep Step, int Error, const QString& OnlyFile, int Times) {
+    const int Index = static_cast<int>(Step);
+    Watch.Errors[Index] = Error;
+    Watch.OnlyFile[Index] = QFile::encodeName(OnlyFile).toStdString();
+    Watch.Times[Index] = Times;
 }
 
 QStringList TFileFaults::Placed() const {
@@ -78,28 +91,35 @@ QStringList TFileFaults::Placed() const {
 extern "C" {
 
 ssize_t write(int Fd, const void* Buffer, size_t Count) {
-    if (FdInFolder(Fd) && Fault(TFileStep::Write) < 0)
+    if (Fault(TFileStep::Write, FdPath(Fd)) < 0)
         return -1;
     static auto* const RealWrite = Real<ssize_t(int, const void*, size_t)>("write");
     return RealWrite(Fd, Buffer, Count);
 }
 
 int fdatasync(int Fd) {
-    if (FdInFolder(Fd) && Fault(TFileStep::Sync) < 0)
+    if (Fault(TFileStep::Sync, FdPath(Fd)) < 0)
         return -1;
     return Real<int(int)>("fdatasync")(Fd);
 }
 
 int fsync(int Fd) {
-    if (FdInFolder(Fd) && Fault(TFileStep::Sync) < 0)
+    if (Fault(TFileStep::Sync, FdPath(Fd)) < 0)
         return -1;
     return Real<int(int)>("fsync")(Fd);
+}
+
+int close(int Fd) {
+    const std::string Path = FdPath(Fd);
+    static auto* const RealClose = Real<int(int)>("close");
+    const int Result = RealClose(Fd);
+    return Fault(TFileStep::Close, Path) < 0 ? -1 : Result;
 }
 
 int rename(const char* From, const char* To) noexcept {
     if (!InFolder(Absolute(To)))
         return Real<int(const char*, const char*)>("rename")(From, To);
-    if (Fault(TFileStep::Replace) < 0)
+    if (Fault(TFileStep::Replace, Absolute(To)) < 0)
         return -1;
     return Placed(Real<int(const char*, const char*)>("rename")(From, To), To);
 }
@@ -108,7 +128,7 @@ int linkat(int FromDir, const char* From, int ToDir, const char* To, int Flags) 
     using TLinkAt = int(int, const char*, int, const char*, int);
     if (!InFolder(Absolute(To)))
         return Real<TLinkAt>("linkat")(FromDir, From, ToDir, To, Flags);
-    if (Fault(TFileStep::Replace) < 0)
+    if (Fault(TFileStep::Replace, Absolute(To)) < 0)
         return -1;
     return Placed(Real<TLinkAt>("linkat")(FromDir, From, ToDir, To, Flags), To);
 }

@@ -4,12 +4,12 @@
 #include <QStringList>
 #include <cerrno>
 
-// The steps by which a file is replaced, as the system sees them.
-enum class TFileStep { Write, Sync, Replace };
+// The steps by which a file is written or replaced, as the system sees them.
+enum class TFileStep { Write, Sync, Replace, Close };
 
-// While it lives, watches the calls that write, flush and rename files in
-// Folder, records the files put in place, and makes the steps asked for
-// fail: a full or failing disk for a test. The test program's own
+// While it lives, watches the calls that write, flush, close and rename
+// files in Folder, records the files put in place, and makes the steps
+// asked for fail: a full or failing disk for a test. The test program's own
 // definitions of these calls stand in for the C library's, for Qt as well;
 // calls on other files go through unchanged.
 class TFileFaults {
@@ -19,8 +19,11 @@ public:
     TFileFaults(const TFileFaults&) = delete;
     TFileFaults& operator=(const TFileFaults&) = delete;
 
-    // Every later call of Step on a file of the folder fails with Error.
-    void Fail(TFileStep Step, int Error = ENOSPC);
+    // The next Times calls of Step (every later one when Times is -1) on a
+    // file of the folder, or on OnlyFile alone when given, fail with Error.
+    // A failing close still closes the file.
+    void Fail(TFileStep Step, int Error = ENOSPC, const QString& OnlyFile = QString(),
+              int Times = -1);
     // Paths that a rename or a link put in place, in order.
     QStringList Placed() const;
 };

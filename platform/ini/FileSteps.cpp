@@ -1,0 +1,68 @@
+#include "ini/FileSteps.h"
+
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+TFd::~TFd() {
+    if (FFd >= 0)
+        close(FFd);
+}
+
+bool TFd::Close() {
+    const int Fd = FFd;
+    FFd = -1;
+    return close(Fd) == 0;
+}
+
+bool WriteAll(int Fd, const QByteArray& Bytes) {
+    const char* Data = Bytes.constData();
+    qsizetype Left = Bytes.size();
+    while (Left > 0) {
+        const ssize_t Written = write(Fd, Data, static_cast<size_t>(Left));
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+            return false;
+        Data += Written;
+        Left -= Written;
+    }
+    return true;
+}
+
+std::optional<QByteArray> ReadWhole(const std::string& Path) {
+    TFd File(open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!File.IsOpen())
+        return std::nullopt;
+    QByteArray Bytes;
+    char Block[16384];
+    for (;;) {
+        const ssize_t Read = read(File.Get(), Block, sizeof Block);
+        if (Read < 0 && errno == EINTR)
+            continue;
+        if (Read < 0)
+            return std::nullopt;
+        if (Read == 0)
+            return Bytes;
+        Bytes.append(Block, Read);
+    }
+}
+
+bool SyncFolder(const std::string& Folder) {
+    TFd Dir(open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return Dir.IsOpen() && fsync(Dir.Get()) == 0 && Dir.Close();
+}
+
+TFd CreateFreshFile(const std::string& Folder, const std::string& Prefix, std::string& Path) {
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        Path = Folder + "/" + Prefix;
+        for (int I = 0; I < 6; ++I)
+            Path += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
+        const int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (Fd >= 0 || errno != EEXIST)
+            return TFd(Fd);
+    }
+    return TFd();
+}
