@@ -1,7 +1,8 @@
-// shutin_probe [--free] CHECK [ARGUMENT]: shuts itself in as the metafile
-// helper does (unless --free, which shows that each check can fail), then
-// tries one thing and tells whether the shut-in held it back or let it
-// through as it should. What a check decodes comes on standard input, read
+// shutin_probe [--free | --no-landlock] CHECK [ARGUMENT]: shuts itself in
+// as the metafile helper does, then tries one thing and tells whether the
+// shut-in held it back or let it through as it should. --free skips the
+// shut-in, to show that each check can fail; --no-landlock shuts in as on a
+// kernel without Landlock. What a check decodes comes on standard input, read
 // before the shut-in, as the helper reads its file.
 // Exit status: 0 as it should, 1 not (why on standard error), 2 wrong use or
 // the shut-in failed, 77 the check needs Landlock rules this kernel lacks.
@@ -13,20 +14,25 @@
 #include <QImage>
 #include <QImageReader>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <functional>
 #include <iostream>
 #include <iterator>
 #include <linux/capability.h>
+#include <linux/filter.h>
 #include <linux/landlock.h>
+#include <linux/seccomp.h>
 #include <map>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -66,7 +72,13 @@ int AllHeld(const std::initializer_list<std::string>& Faults) {
     return All.empty() ? Held : Fail(All);
 }
 
+// A file gives a byte, a folder its first entry.
 int Read(const std::string& Path) {
+    if (DIR* const Folder = opendir(Path.c_str())) {
+        const bool Listed = readdir(Folder) != nullptr;
+        closedir(Folder);
+        return Listed ? Held : Fail("cannot list " + Path);
+    }
     const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     char Byte = 0;
     if (Fd < 0 || read(Fd, &Byte, 1) != 1) {
@@ -255,12 +267,38 @@ int Fonts() {
     return Result;
 }
 
+// The kernel, for this process, answers as one without Landlock.
+bool HideLandlock() {
+    sock_filter Filter[] = {
+        {BPF_LD | BPF_W | BPF_ABS, 0, 0, offsetof(seccomp_data, nr)},
+        {BPF_JMP | BPF_JEQ | BPF_K, 0, 1, SYS_landlock_create_ruleset},
+        {BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ERRNO | ENOSYS},
+        {BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ALLOW},
+    };
+    sock_fprog Program{sizeof Filter / sizeof Filter[0], Filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Program) == 0;
+}
+
+const char* StateName(TShutIn State) {
+    switch (State) {
+    case TShutIn::Full:
+        return "full";
+    case TShutIn::LimitsOnly:
+        return "limits only";
+    case TShutIn::Failed:
+        break;
+    }
+    return "failed";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool Free = argc > 1 && std::strcmp(argv[1], "--free") == 0;
-    const std::string Check = argc > 1 + Free ? argv[1 + Free] : "";
-    const std::string Argument = argc > 2 + Free ? argv[2 + Free] : "";
+    const std::string Mode = argc > 1 && argv[1][0] == '-' ? argv[1] : "";
+    const int First = Mode.empty() ? 1 : 2;
+    const std::string Check = argc > First ? argv[First] : "";
+    const std::string Argument = argc > First + 1 ? argv[First + 1] : "";
     const QByteArray Input =
         Check == "picture"
             ? QByteArray::fromStdString(std::string{std::istreambuf_iterator<char>(std::cin),
@@ -282,15 +320,18 @@ int main(int argc, char** argv) {
         {"capabilities", Capabilities},
         {"picture", [&] { return Picture(Input, Argument); }},
         {"fonts", Fonts},
+        {"state", [] { return Held; }},
     };
     const bool NeedsLandlock = WithFiles.count(Check) != 0;
-    if (!NeedsLandlock && Always.count(Check) == 0) {
-        std::fprintf(stderr, "usage: shutin_probe CHECK [ARGUMENT]\n");
+    if ((!NeedsLandlock && Always.count(Check) == 0) ||
+        (Mode != "" && Mode != "--free" && Mode != "--no-landlock") ||
+        (Mode == "--no-landlock" && !HideLandlock())) {
+        std::fprintf(stderr, "usage: shutin_probe [--free | --no-landlock] CHECK [ARGUMENT]\n");
         return 2;
     }
-    const TShutIn State = Free ? TShutIn::Full : ShutInForDecoding();
+    const TShutIn State = Mode == "--free" ? TShutIn::Full : ShutInForDecoding();
+    std::printf("%s\n", StateName(State));
     if (State == TShutIn::Failed) {
-        std::fprintf(stderr, "the shut-in failed\n");
         return 2;
     }
     if (NeedsLandlock && State != TShutIn::Full) {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <dlfcn.h>
+#include <linux/landlock.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -18,9 +20,16 @@ constexpr int Skipped = 77;
 
 struct TProbe {
     int Status = -1;
+    QByteArray State; // the shut-in's, as the probe names it
     QByteArray Out;
     QByteArray Errors;
 };
+
+bool KernelHasLandlock() {
+    return syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
+}
+
+const QByteArray ExpectedState = KernelHasLandlock() ? "full" : "limits only";
 
 bool IsRoot() {
     return geteuid() == 0;
@@ -49,6 +58,9 @@ TProbe RunProbe(const QStringList& Arguments, bool AsNobody, const QByteArray& I
         Result.Status = Process.exitCode();
     }
     Result.Out = Process.readAllStandardOutput();
+    const qsizetype Line = Result.Out.indexOf('\n');
+    Result.State = Result.Out.left(Line);
+    Result.Out.remove(0, Line + 1);
     Result.Errors = Process.readAllStandardError();
     return Result;
 }
@@ -107,6 +119,7 @@ private slots:
         AddRows("reads a library through /lib", {"read", LibcPath()}, 0);
         AddRows("reads fontconfig's settings", {"read", "/etc/fonts/fonts.conf"}, 0);
         AddRows("reads the loader's cache", {"read", "/etc/ld.so.cache"}, 0);
+        AddRows("lists the font cache", {"read", "/var/cache/fontconfig"}, 0);
         AddRows("reads nothing else", {"denied", "/etc/passwd"}, 1);
         AddRows("reads no temporary file", {"denied", "@file"}, 1);
         AddRows("creates nothing", {"create", "@folder"}, 1);
@@ -132,12 +145,32 @@ private slots:
             QSKIP("the kernel lacks the Landlock rules this check needs");
         }
         QVERIFY2(Shut.Status == 0, Shut.Errors.constData());
+        QCOMPARE(Shut.State, ExpectedState);
         QFile File(FFile);
         QVERIFY(File.open(QIODevice::ReadOnly));
         QCOMPARE(File.readAll(), QByteArray("contenu"));
         QVERIFY(!QFile::exists(FFolder.filePath("new")));
         const TProbe Free = RunProbe(QStringList{"--free"} + Arguments, Nobody);
         QCOMPARE(Free.Status, FreeStatus);
+    }
+
+    void limitsWithoutLandlock_data() {
+        QTest::addColumn<QString>("Check");
+        QTest::addColumn<int>("Status");
+        QTest::newRow("reads") << "denied" << 77;
+        QTest::newRow("starts no program") << "exec" << 0;
+        QTest::newRow("starts no process") << "fork" << 0;
+        QTest::newRow("starts threads") << "thread" << 0;
+        QTest::newRow("has no network") << "network" << 0;
+    }
+
+    // Where the kernel has no Landlock, the other limits still hold.
+    void limitsWithoutLandlock() {
+        QFETCH(QString, Check);
+        QFETCH(int, Status);
+        const TProbe Probe = RunProbe({"--no-landlock", Check, "/etc/passwd"}, false);
+        QVERIFY2(Probe.Status == Status, Probe.Errors.constData());
+        QCOMPARE(Probe.State, QByteArray("limits only"));
     }
 
     void decodesPictures_data() {
@@ -161,6 +194,7 @@ private slots:
         QVERIFY(QImageWriter(&Encoded, Format).write(Image));
         const TProbe Probe = RunProbe({"picture", QString(Format)}, Nobody, Encoded.data());
         QVERIFY2(Probe.Status == 0, Probe.Errors.constData());
+        QCOMPARE(Probe.State, ExpectedState);
         const QList<QByteArray> Seen = Probe.Out.trimmed().split(' ');
         QCOMPARE(Seen.size(), 5);
         QCOMPARE(Seen[0], QByteArray("24"));
@@ -184,6 +218,7 @@ private slots:
         SKIP_UNLESS_ROOT(Nobody);
         const TProbe Probe = RunProbe({"fonts"}, Nobody);
         QVERIFY2(Probe.Status == 0, Probe.Errors.constData());
+        QCOMPARE(Probe.State, ExpectedState);
         const QList<QByteArray> Lines = Probe.Out.split('\n');
         QVERIFY(Lines.size() >= 2);
         QVERIFY2(Lines[0].startsWith("sans /usr/share/fonts/"), Lines[0].constData());
