@@ -120,6 +120,7 @@ private slots:
         AddRows("reads fontconfig's settings", {"read", "/etc/fonts/fonts.conf"}, 0);
         AddRows("reads the loader's cache", {"read", "/etc/ld.so.cache"}, 0);
         AddRows("lists the font cache", {"read", "/var/cache/fontconfig"}, 0);
+        AddRows("reads Ghostscript's font map", {"read", "/var/lib/ghostscript/fonts/Fontmap"}, 0);
         AddRows("reads nothing else", {"denied", "/etc/passwd"}, 1);
         AddRows("reads no temporary file", {"denied", "@file"}, 1);
         AddRows("creates nothing", {"create", "@folder"}, 1);
@@ -138,6 +139,9 @@ private slots:
         QFETCH(int, FreeStatus);
         QFETCH(bool, Nobody);
         SKIP_UNLESS_ROOT(Nobody || Arguments[0] == "capabilities");
+        if (Arguments[0] == "read" && !QFileInfo::exists(Arguments[1])) {
+            QSKIP("not on this machine");
+        }
         Arguments.replaceInStrings("@file", FFile);
         Arguments.replaceInStrings("@folder", FFolder.path());
         const TProbe Shut = RunProbe(Arguments, Nobody);

@@ -116,9 +116,14 @@ TLandlock RestrictToDecoderFiles() {
     }
     // Libraries, Qt's plugins and the fonts (fonts-wine's too) lie under
     // /usr, which /lib and /lib64 link to; fontconfig reads its settings and
-    // caches, the loader its cache.
-    const std::string Readable[] = {"/usr", "/etc/fonts", "/etc/ld.so.cache",
-                                    "/var/cache/fontconfig", UserFontCache()};
+    // caches, libwmf finds its fonts through Ghostscript's font map, the
+    // loader reads its cache.
+    const std::string Readable[] = {"/usr",
+                                    "/etc/fonts",
+                                    "/var/cache/fontconfig",
+                                    UserFontCache(),
+                                    "/var/lib/ghostscript/fonts",
+                                    "/etc/ld.so.cache"};
     for (const std::string& Path : Readable) {
         if (!AllowReading(Ruleset.Get(), Path)) {
             return TLandlock::Failed;
