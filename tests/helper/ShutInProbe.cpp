@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QImageReader>
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <librsvg/rsvg.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
 #include <linux/landlock.h>
@@ -235,6 +237,34 @@ int Picture(const QByteArray& Data, const std::string& Format) {
     return Held;
 }
 
+// Draws an SVG document with librsvg, as the helper draws a converted
+// metafile (its text through pango and fontconfig), and prints a digest of
+// the pixels.
+int Svg(const QByteArray& Data) {
+    GError* Error = nullptr;
+    RsvgHandle* const Handle = rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(Data.constData()), gsize(Data.size()), &Error);
+    if (Handle == nullptr) {
+        return Fail(Error->message);
+    }
+    cairo_surface_t* const Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 60);
+    cairo_t* const Cairo = cairo_create(Surface);
+    const RsvgRectangle Viewport{0, 0, 240, 60};
+    const bool Drawn = rsvg_handle_render_document(Handle, Cairo, &Viewport, &Error);
+    cairo_surface_flush(Surface);
+    const QByteArray Pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(Surface)),
+                            cairo_image_surface_get_stride(Surface) * 60);
+    cairo_destroy(Cairo);
+    cairo_surface_destroy(Surface);
+    g_object_unref(Handle);
+    if (!Drawn) {
+        return Fail(Error->message);
+    }
+    std::printf("%d %s\n", int(Pixels.count('\0') < Pixels.size()),
+                QCryptographicHash::hash(Pixels, QCryptographicHash::Sha1).toHex().constData());
+    return Held;
+}
+
 // Prints the files fontconfig matches for "sans" and for "Tahoma" once
 // Wine's Tahoma is added, as the program adds it, and checks they read.
 int Fonts() {
@@ -300,7 +330,7 @@ int main(int argc, char** argv) {
     const std::string Check = argc > First ? argv[First] : "";
     const std::string Argument = argc > First + 1 ? argv[First + 1] : "";
     const QByteArray Input =
-        Check == "picture"
+        Check == "picture" || Check == "svg"
             ? QByteArray::fromStdString(std::string{std::istreambuf_iterator<char>(std::cin),
                                                     std::istreambuf_iterator<char>()})
             : QByteArray();
@@ -320,6 +350,7 @@ int main(int argc, char** argv) {
         {"capabilities", Capabilities},
         {"picture", [&] { return Picture(Input, Argument); }},
         {"fonts", Fonts},
+        {"svg", [&] { return Svg(Input); }},
         {"state", [] { return Held; }},
     };
     const bool NeedsLandlock = WithFiles.count(Check) != 0;

@@ -209,6 +209,27 @@ private slots:
         }
     }
 
+    void drawsSvgText_data() {
+        QTest::addColumn<bool>("Nobody");
+        QTest::newRow("current user") << false;
+        QTest::newRow("as nobody") << true;
+    }
+
+    // librsvg draws text through pango and fontconfig after the shut-in, to
+    // the pixel as it does without it.
+    void drawsSvgText() {
+        QFETCH(bool, Nobody);
+        SKIP_UNLESS_ROOT(Nobody);
+        const QByteArray Svg = "<svg xmlns='http://www.w3.org/2000/svg' width='240' height='60'>"
+                               "<text x='4' y='40' font-family='Tahoma' font-size='24'>"
+                               "Texte accentu\xC3\xA9</text></svg>";
+        const TProbe Shut = RunProbe({"svg"}, Nobody, Svg);
+        QVERIFY2(Shut.Status == 0, Shut.Errors.constData());
+        QCOMPARE(Shut.State, ExpectedState);
+        QVERIFY2(Shut.Out.startsWith("1 "), Shut.Out.constData());
+        QCOMPARE(Shut.Out, RunProbe({"--free", "svg"}, Nobody, Svg).Out);
+    }
+
     void findsFonts_data() {
         QTest::addColumn<bool>("Nobody");
         QTest::newRow("current user") << false;
