@@ -351,7 +351,6 @@ int main(int argc, char** argv) {
         {"picture", [&] { return Picture(Input, Argument); }},
         {"fonts", Fonts},
         {"svg", [&] { return Svg(Input); }},
-        {"state", [] { return Held; }},
     };
     const bool NeedsLandlock = WithFiles.count(Check) != 0;
     if ((!NeedsLandlock && Always.count(Check) == 0) ||
