@@ -88,6 +88,13 @@ private:
         QTest::addRow("%s as nobody", Name) << Arguments << FreeStatus << true;
     }
 
+    // A check that takes no argument, as the current user and as nobody.
+    static void AddUsers() {
+        QTest::addColumn<bool>("Nobody");
+        QTest::newRow("current user") << false;
+        QTest::newRow("as nobody") << true;
+    }
+
 private slots:
     void init() {
         // Open to everyone, so that only the shut-in stops nobody too.
@@ -209,11 +216,7 @@ private slots:
         }
     }
 
-    void drawsSvgText_data() {
-        QTest::addColumn<bool>("Nobody");
-        QTest::newRow("current user") << false;
-        QTest::newRow("as nobody") << true;
-    }
+    void drawsSvgText_data() { AddUsers(); }
 
     // librsvg draws text through pango and fontconfig after the shut-in, to
     // the pixel as it does without it.
@@ -230,11 +233,7 @@ private slots:
         QCOMPARE(Shut.Out, RunProbe({"--free", "svg"}, Nobody, Svg).Out);
     }
 
-    void findsFonts_data() {
-        QTest::addColumn<bool>("Nobody");
-        QTest::newRow("current user") << false;
-        QTest::newRow("as nobody") << true;
-    }
+    void findsFonts_data() { AddUsers(); }
 
     // fontconfig starts, reads its caches and matches: the system's sans
     // serif, and Wine's Tahoma once the program's way adds it.
