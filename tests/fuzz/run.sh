@@ -18,7 +18,9 @@ targets=("$@")
         wmf_records emf_records)
 
 if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends clang libclang-rt-14-dev
 fi
 
 build=$root/build-fuzz
