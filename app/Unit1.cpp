@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Fields.h"
+#include "SettingsKeys.h"
 #include "core/Exceptions.h"
 #include "ini/ReadOnlyFile.h"
 #include "qm32_ini.h"
@@ -80,7 +81,7 @@ TForm1::TForm1(TComponent* AOwner) : TCaptionForm(AOwner) {
 void TForm1::FormCreate(TObject*) {
     LoadWindowGeometry(this, QString());
     LoadCheckStates(this, QString());
-    ImagePath = ReadIniString(QStringLiteral("OPTIONS"), QStringLiteral("IMAGE"),
+    ImagePath = ReadIniString(OptionsSection, ImageKey,
                               GetProgramFolder() + QStringLiteral("image.png"), QString());
     // A folder does not count, nor a link whose target is gone; a pipe or a
     // device is refused by the loader with its message.
