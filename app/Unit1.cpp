@@ -107,8 +107,8 @@ void TForm1::Fermer1Click(TObject*) {
 }
 
 void TForm1::Rinitialisertouselsrglages1Click(TObject*) {
-    // A read-only file stays, as on Windows, and is read again at the next
-    // start; the result is not reported either way.
+    // A settings file without write permission is kept, even for root, and
+    // read again at the next start; the result is not reported either way.
     DeleteFile(GetDefaultIniFileName());
     ShowMessage(QStringLiteral(
         "Vous devrez redémarrer l'application pour retrouver les paramètres d'usine !"));
