@@ -17,9 +17,10 @@ int RunProgram(int argc, char* argv[], void (*BeforeRun)(QWidget* MainWindow)) {
     RegisterTahoma();
     RegisterAppComponentClasses();
 
-    TApplication VclApplication;
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
+    // The main window is a top-level window of its own, so it has a taskbar
+    // button with its caption and icon; the parameters window is a tool
+    // window and has none.
+    TApplication TheApplication;
     TrySetStyle(QStringLiteral("Light"), true);
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);

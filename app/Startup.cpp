@@ -24,7 +24,7 @@ void InstallFrenchTranslations() {
 void RegisterTahoma() {
     // Wine's own bold file (tahomabd.ttf) draws another design, and not in
     // bold: the bold and italic faces are made from the regular one.
-    AddFontFamilyFromRegularFace(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    AddFontFamilyFromRegularFace(WineTahomaFile());
 }
 
 void RegisterAppComponentClasses() {

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Fields.h"
+#include "SettingsKeys.h"
 #include "core/Exceptions.h"
 #include "ini/ReadOnlyFile.h"
 #include "qm32_ini.h"
@@ -80,7 +81,7 @@ TForm1::TForm1(TComponent* AOwner) : TCaptionForm(AOwner) {
 void TForm1::FormCreate(TObject*) {
     LoadWindowGeometry(this, QString());
     LoadCheckStates(this, QString());
-    ImagePath = ReadIniString(QStringLiteral("OPTIONS"), QStringLiteral("IMAGE"),
+    ImagePath = ReadIniString(OptionsSection, ImageKey,
                               GetProgramFolder() + QStringLiteral("image.png"), QString());
     // A folder does not count, nor a link whose target is gone; a pipe or a
     // device is refused by the loader with its message.
@@ -106,8 +107,8 @@ void TForm1::Fermer1Click(TObject*) {
 }
 
 void TForm1::Rinitialisertouselsrglages1Click(TObject*) {
-    // A read-only file stays, as on Windows, and is read again at the next
-    // start; the result is not reported either way.
+    // A settings file without write permission is kept, even for root, and
+    // read again at the next start; the result is not reported either way.
     DeleteFile(GetDefaultIniFileName());
     ShowMessage(QStringLiteral(
         "Vous devrez redémarrer l'application pour retrouver les paramètres d'usine !"));

@@ -1,14 +1,9 @@
 #include "Unit1.h"
 
 #include "Fields.h"
+#include "SettingsKeys.h"
 #include "qm32_ini.h"
 #include "widgets/Dialogs.h"
-
-namespace {
-
-const QString FontSection = QStringLiteral("FONT");
-
-} // namespace
 
 // Tops are stored in the picture's coordinates, so that a close while the
 // picture is scrolled moves nothing at the next start; a field's Top counts
@@ -20,19 +15,17 @@ void TForm1::Get_EDITExecute(TObject*) {
         if (Field == nullptr)
             continue;
         const QString Section = Field->Name();
-        Field->SetTop(
-            ReadIniInteger(Section, QStringLiteral("TOP"), Field->Top() + Scrolled, QString()) -
-            Scrolled);
-        Field->SetLeft(ReadIniInteger(Section, QStringLiteral("LEFT"), Field->Left(), QString()));
-        Field->SetWidth(
-            ReadIniInteger(Section, QStringLiteral("WIDTH"), Field->Width(), QString()));
+        Field->SetTop(ReadIniInteger(Section, FieldTopKey, Field->Top() + Scrolled, QString()) -
+                      Scrolled);
+        Field->SetLeft(ReadIniInteger(Section, FieldLeftKey, Field->Left(), QString()));
+        Field->SetWidth(ReadIniInteger(Section, FieldWidthKey, Field->Width(), QString()));
         // An empty stored name leaves the font as it is, as for any font.
         const QString FontName =
-            ReadIniString(FontSection, QStringLiteral("NAME"), Field->Font().Name(), QString());
+            ReadIniString(FontSection, FontNameKey, Field->Font().Name(), QString());
         if (!FontName.isEmpty())
             Field->Font().SetName(FontName);
         Field->Font().SetSize(
-            ReadIniInteger(FontSection, QStringLiteral("SIZE"), Field->Font().Size(), QString()));
+            ReadIniInteger(FontSection, FontSizeKey, Field->Font().Size(), QString()));
         Field->SetBorderStyle(chk_encadrer->Checked() ? bsSingle : bsNone);
     }
 }
@@ -45,9 +38,9 @@ void TForm1::Save_editExecute(TObject*) {
         if (Field == nullptr)
             continue;
         const QString Section = Field->Name();
-        WriteIniInteger(Section, QStringLiteral("TOP"), Field->Top() + Scrolled, QString());
-        WriteIniInteger(Section, QStringLiteral("LEFT"), Field->Left(), QString());
-        WriteIniInteger(Section, QStringLiteral("WIDTH"), Field->Width(), QString());
+        WriteIniInteger(Section, FieldTopKey, Field->Top() + Scrolled, QString());
+        WriteIniInteger(Section, FieldLeftKey, Field->Left(), QString());
+        WriteIniInteger(Section, FieldWidthKey, Field->Width(), QString());
     }
     Batch.Commit();
 }

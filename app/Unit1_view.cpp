@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Fields.h"
+#include "SettingsKeys.h"
 #include "input/CurrentInput.h"
 #include "qm32_ini.h"
 #include "widgets/Application.h"
@@ -51,8 +52,8 @@ void TForm1::Police1Click(TObject* /*Sender*/) {
         // Each field repaints before the next one changes.
         Application->ProcessMessages();
     }
-    WriteIniString(QStringLiteral("FONT"), QStringLiteral("NAME"), Chosen.Name(), QString());
-    WriteIniInteger(QStringLiteral("FONT"), QStringLiteral("SIZE"), Chosen.Size(), QString());
+    WriteIniString(FontSection, FontNameKey, Chosen.Name(), QString());
+    WriteIniInteger(FontSection, FontSizeKey, Chosen.Size(), QString());
 }
 
 void TForm1::JvDragDrop1Drop(TObject* /*Sender*/, QPoint /*Pos*/, const QStringList& Value) {
@@ -61,7 +62,7 @@ void TForm1::JvDragDrop1Drop(TObject* /*Sender*/, QPoint /*Pos*/, const QStringL
     ImagePath = Value.first();
     Image1->Picture().LoadFromFile(ImagePath);
     // Stored only once the picture has loaded.
-    WriteIniString(QStringLiteral("OPTIONS"), QStringLiteral("IMAGE"), ImagePath, QString());
+    WriteIniString(OptionsSection, ImageKey, ImagePath, QString());
 }
 
 void TForm1::JvCaptionButton2Click(TObject* /*Sender*/) {

@@ -15,10 +15,6 @@ QStringList Arguments() {
     return QCoreApplication::arguments();
 }
 
-bool IsBlank(QChar C) {
-    return C.unicode() >= 1 && C.unicode() <= 32;
-}
-
 } // namespace
 
 int ParamCount() {
@@ -47,37 +43,4 @@ void KeepProcessArguments(int argc, char* argv[]) {
 
 void SetParamsForTests(const QStringList& Arguments) {
     KeptArguments() = Arguments;
-}
-
-QStringList SplitCommandLine(const QString& CommandLine) {
-    // A NUL ends the line, as it ends the system's own command-line string.
-    const QString Line = CommandLine.left(CommandLine.indexOf(QChar(0)));
-    const qsizetype Size = Line.size();
-    QStringList Result;
-    qsizetype I = 0;
-    for (;;) {
-        for (;;) {
-            if (I < Size && IsBlank(Line.at(I)))
-                ++I;
-            else if (I + 1 < Size && Line.at(I) == u'"' && Line.at(I + 1) == u'"')
-                I += 2;
-            else
-                break;
-        }
-        QString Argument;
-        while (I < Size && !IsBlank(Line.at(I))) {
-            if (Line.at(I) == u'"') {
-                ++I;
-                while (I < Size && Line.at(I) != u'"')
-                    Argument += Line.at(I++);
-                if (I < Size)
-                    ++I;
-            } else {
-                Argument += Line.at(I++);
-            }
-        }
-        if (Argument.isEmpty())
-            return Result;
-        Result << Argument;
-    }
 }

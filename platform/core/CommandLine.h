@@ -13,8 +13,3 @@ void KeepProcessArguments(int argc, char* argv[]);
 // Tests stand in their own argument list (program first) for the process's;
 // an empty list gives the process's back.
 void SetParamsForTests(const QStringList& Arguments);
-
-// Cuts a raw Windows-style command line into arguments (quotes switch
-// quoting and are dropped; no escapes; counting stops at the first empty
-// argument).
-QStringList SplitCommandLine(const QString& CommandLine);

@@ -16,7 +16,6 @@ constexpr TCursor crNone = -1;
 constexpr TCursor crArrow = -2;
 constexpr TCursor crCross = -3;
 constexpr TCursor crIBeam = -4;
-constexpr TCursor crSize = -22;
 constexpr TCursor crSizeNESW = -6;
 constexpr TCursor crSizeNS = -7;
 constexpr TCursor crSizeNWSE = -8;
@@ -45,9 +44,8 @@ constexpr TShiftState ssCtrl = 1u << 2;
 constexpr TShiftState ssLeft = 1u << 3;
 constexpr TShiftState ssRight = 1u << 4;
 constexpr TShiftState ssMiddle = 1u << 5;
-constexpr TShiftState ssDouble = 1u << 6;
 
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TCloseAction { caNone, caHide };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =

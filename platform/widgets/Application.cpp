@@ -8,6 +8,16 @@
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// What the error box says when a handler throws something that carries no
+// message of its own.
+QString UnexpectedErrorText() {
+    return QStringLiteral("Une erreur inattendue a interrompu l'opération.");
+}
+
+} // namespace
+
 TApplication::TApplication() : TComponent(nullptr) {
     Application = this;
 }
@@ -16,8 +26,6 @@ TApplication::~TApplication() {
     if (Application == this)
         Application = nullptr;
 }
-
-void TApplication::Initialize() {}
 
 void TApplication::AddForm(TForm* Form, std::function<void()> ShowForm) {
     if (FMainForm != nullptr)
@@ -51,6 +59,8 @@ void TApplication::Guard(const std::function<void()>& Handler) {
         Handler();
     } catch (const std::exception& E) {
         HandleException(E);
+    } catch (...) {
+        MessageDlg(UnexpectedErrorText(), mtError, {mbOK});
     }
 }
 
@@ -68,5 +78,7 @@ void RunHandler(const std::function<void()>& Handler) {
         Handler();
     } catch (const std::exception& E) {
         qWarning("%s", E.what());
+    } catch (...) {
+        qWarning("%s", qUtf8Printable(UnexpectedErrorText()));
     }
 }

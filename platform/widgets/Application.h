@@ -15,9 +15,6 @@ public:
     TApplication();
     ~TApplication() override;
 
-    void Initialize();
-    bool MainFormOnTaskBar = false;
-
     // Creates a form owned by the application, loads its window resource and
     // runs its create handler; the first form created is the main form.
     template <class T> void CreateForm(T*& Reference) {

@@ -205,3 +205,7 @@ void AddPendingStyleFaces() {
     }
     Pending().clear();
 }
+
+QString WineTahomaFile() {
+    return QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+}

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// Tahoma's regular face as the package fonts-wine installs it, outside
+// fontconfig's search path.
+QString WineTahomaFile();
+
 // Registers the regular face in FileName with the application's fonts.
 // Where its family lacks them, bold, italic and bold italic faces made from
 // that same face follow with AddPendingStyleFaces: the font engine thickens

@@ -87,7 +87,7 @@ private slots:
     void tahomaFaces() {
         QFETCH(QString, Style);
         QFETCH(int, FieldStyle);
-        const QString Regular = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+        const QString Regular = WineTahomaFile();
         if (!QFile::exists(Regular))
             QSKIP("fonts-wine is not installed");
         RegisterTahoma();

@@ -3,36 +3,15 @@
 #include <QPointer>
 #include <QTest>
 
+// The resize cursors a field frame holds, and who frees the frame.
 class TstMRControlProps : public QObject {
     Q_OBJECT
 private slots:
-    void defaults();
     void oneCursorAtATime_data();
     void oneCursorAtATime();
-    void virtualKeys_data();
-    void virtualKeys();
     void resizeCursorsReplaced();
     void ownerFreesComponent();
 };
-
-void TstMRControlProps::defaults() {
-    TComponent Owner(nullptr);
-    auto* MR = new TMRControl(&Owner);
-
-    QCOMPARE(MR->Owner(), &Owner);
-    QCOMPARE(MR->MRAction(), aBoth);
-    QCOMPARE(MR->ResizeCombiKey(), cShift);
-    QCOMPARE(MR->MoveCombiKey(), cCtrl);
-    QCOMPARE(MR->MoveCursor(), TCursor(0));
-    QVERIFY(MR->ResizeCursors() != nullptr);
-    QCOMPARE(MR->ResizeCursors()->SizeNESW(), TCursor(-6));
-    QCOMPARE(MR->ResizeCursors()->SizeNWSE(), TCursor(-8));
-    QCOMPARE(MR->ResizeCursors()->SizeNS(), TCursor(-7));
-    QCOMPARE(MR->ResizeCursors()->SizeWE(), TCursor(-9));
-    QVERIFY(!MR->OnResizeCtrl && !MR->OnMoveCtrl);
-    QVERIFY(!MR->OnBeforeResizeCtrl && !MR->OnBeforeMoveCtrl);
-    QVERIFY(!MR->OnAfterResizeCtrl && !MR->OnAfterMoveCtrl);
-}
 
 void TstMRControlProps::oneCursorAtATime_data() {
     QTest::addColumn<int>("Index");
@@ -56,24 +35,6 @@ void TstMRControlProps::oneCursorAtATime() {
     const QList<int> Actual{Cursors.SizeNESW(), Cursors.SizeNWSE(), Cursors.SizeNS(),
                             Cursors.SizeWE()};
     QCOMPARE(Actual, Expected);
-}
-
-void TstMRControlProps::virtualKeys_data() {
-    QTest::addColumn<int>("Key");
-    QTest::addColumn<int>("Code");
-
-    QTest::newRow("cCtrl") << int(cCtrl) << 17;
-    QTest::newRow("cAlt") << int(cAlt) << 18;
-    QTest::newRow("cShift") << int(cShift) << 16;
-    QTest::newRow("cNone: the left button") << int(cNone) << 1;
-    QTest::newRow("out of range") << 4 << 0;
-}
-
-void TstMRControlProps::virtualKeys() {
-    QFETCH(int, Key);
-    QFETCH(int, Code);
-
-    QCOMPARE(int(TMRControl::GetVirtualKey(static_cast<TCombiKey>(Key))), Code);
 }
 
 void TstMRControlProps::resizeCursorsReplaced() {

@@ -11,9 +11,7 @@ fixture=$1
 e2e_start_x
 e2e_run "$fixture"
 window=$(e2e_wait_window mr_fixture)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-origin_x=$X
-origin_y=$Y
+read -r origin_x origin_y _ _ <<<"$(e2e_window_geometry "$window")"
 
 # drag KEY BUTTON X Y DX DY: with KEY held (or none), presses BUTTON at
 # (X, Y) of the window, moves the pointer by (DX, DY) in three steps and

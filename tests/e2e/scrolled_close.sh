@@ -27,7 +27,7 @@ e2e_run "$program_dir/vorlex"
 window=$(e2e_wait_window "$E2E_TITLE")
 e2e_wait_for "the window at its stored place" 10 \
     bash -c "xdotool getwindowgeometry '$window' | grep -q 'Position: 100,60'"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+read -r X Y WIDTH _ <<<"$(e2e_window_geometry "$window")"
 unscrolled=$(client_md5)
 
 # Three wheel steps down over the picture, away from every field.

@@ -14,11 +14,13 @@ parallel=${2:-4}
 shift $(($# > 2 ? 2 : $#))
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] ||
-    targets=(ini integer commandline launcherline rawpicture bmp ico png jpeg tiff wmf emf
+    targets=(ini integer launcherline rawpicture bmp ico png jpeg tiff wmf emf
         wmf_records emf_records emfansi)
 
 if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends clang libclang-rt-14-dev
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends clang libclang-rt-14-dev
 fi
 
 build=$root/build-fuzz

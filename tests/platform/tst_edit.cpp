@@ -1,5 +1,6 @@
 #include "forms/Form.h"
 #include "widgets/Edit.h"
+#include "widgets/FontFaces.h"
 #include "widgets/TabOrder.h"
 
 #include <QFile>
@@ -26,7 +27,7 @@ class TestEdit : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString Tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+        const QString Tahoma = WineTahomaFile();
         if (!QFile::exists(Tahoma) || QFontDatabase::addApplicationFont(Tahoma) < 0)
             QSKIP("Tahoma (fonts-wine) is not installed");
     }

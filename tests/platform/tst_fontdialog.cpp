@@ -159,7 +159,7 @@ void TstFontDialog::realDialogStylesAsTheFieldsDrawThem_data() {
 void TstFontDialog::realDialogStylesAsTheFieldsDrawThem() {
     QFETCH(QString, Style);
     QFETCH(int, Expected);
-    const QString Regular = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    const QString Regular = WineTahomaFile();
     if (!QFile::exists(Regular))
         QSKIP("fonts-wine is not installed");
     AddFontFamilyFromRegularFace(Regular);

@@ -16,7 +16,7 @@ private slots:
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("empty") << QByteArray() << true;
         QTest::newRow("text") << QByteArray("Tahoma Bold\n") << true;
-        QFile Tahoma(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        QFile Tahoma(WineTahomaFile());
         if (Tahoma.open(QIODevice::ReadOnly))
             QTest::newRow("truncated font") << Tahoma.read(3000) << true;
     }
