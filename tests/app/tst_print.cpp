@@ -89,9 +89,9 @@ void TstPrint::initTestCase() {
 }
 
 void TstPrint::init() {
-    ResetPrintersForTests();
-    SetPrintersForTests({QStringLiteral("Bureau"), QStringLiteral("PDF-Vorlex")},
-                        QStringLiteral("pdf-vorlex"));
+    SetPrintersForTests(std::nullopt);
+    SetPrintersForTests(TPrinterChoice{{QStringLiteral("Bureau"), QStringLiteral("PDF-Vorlex")},
+                                       QStringLiteral("pdf-vorlex")});
     FPdf = FOut.filePath(QStringLiteral("page.pdf"));
     QFile::remove(FPdf);
     SetPrintOutputFileForTests(FPdf);
@@ -100,7 +100,7 @@ void TstPrint::init() {
 void TstPrint::cleanup() {
     SetPrintObserverForTests(nullptr);
     SetPrintOutputFileForTests(QString());
-    ResetPrintersForTests();
+    SetPrintersForTests(std::nullopt);
 }
 
 void TstPrint::cancelChangesNothing() {
@@ -159,8 +159,8 @@ void TstPrint::noDefaultPrinterComesBeforeTheConfirmation_data() {
 void TstPrint::noDefaultPrinterComesBeforeTheConfirmation() {
     QFETCH(QStringList, Names);
     QFETCH(QString, Default);
-    ResetPrintersForTests();
-    SetPrintersForTests(Names, Default);
+    SetPrintersForTests(std::nullopt);
+    SetPrintersForTests(TPrinterChoice{Names, Default});
     TVoucherSession Session;
 
     Session.Run([] { Form1->ImprimerExecute(nullptr); });

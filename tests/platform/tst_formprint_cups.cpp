@@ -111,7 +111,7 @@ void TstFormPrintCups::init() {
 void TstFormPrintCups::cleanup() {
     qputenv("CUPS_SERVER", FServer);
     cupsSetServer(nullptr);
-    ResetPrintersForTests();
+    SetPrintersForTests(std::nullopt);
     Cups(QStringLiteral("cancel"), {QStringLiteral("-a"), QLatin1String(Queue)});
     Cups(QStringLiteral("cupsaccept"), {QLatin1String(Queue)});
     Cups(QStringLiteral("cupsenable"), {QLatin1String(Queue)});
@@ -166,8 +166,8 @@ void TstFormPrintCups::jobNotTakenIsAnError_data() {
 void TstFormPrintCups::jobNotTakenIsAnError() {
     QFETCH(QString, Case);
     if (Case == QLatin1String("gone"))
-        SetPrintersForTests({QLatin1String(Queue), QStringLiteral("vorlex-partie")},
-                            QStringLiteral("vorlex-partie"));
+        SetPrintersForTests(TPrinterChoice{{QLatin1String(Queue), QStringLiteral("vorlex-partie")},
+                                           QStringLiteral("vorlex-partie")});
     QVERIFY(!CurrentPrinterName().isEmpty());
     const int JobsBefore = Jobs(QStringLiteral("all"));
     if (Case == QLatin1String("refusing"))

@@ -6,7 +6,7 @@
 class TstPrinterList : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetPrintersForTests(); }
+    void cleanup() { SetPrintersForTests(std::nullopt); }
     void withoutDefaultPrinterRaises_data();
     void withoutDefaultPrinterRaises();
     void findsDefaultWithoutRegardToCase();
@@ -30,7 +30,7 @@ void TstPrinterList::withoutDefaultPrinterRaises() {
     QFETCH(QStringList, Names);
     QFETCH(QString, Default);
     if (Substituted)
-        SetPrintersForTests(Names, Default);
+        SetPrintersForTests(TPrinterChoice{Names, Default});
     for (const auto& Ask : {std::function<void()>([] { PrinterIndex(); }),
                             std::function<void()>([] { CurrentPrinterName(); })}) {
         try {
@@ -43,28 +43,28 @@ void TstPrinterList::withoutDefaultPrinterRaises() {
 }
 
 void TstPrinterList::findsDefaultWithoutRegardToCase() {
-    SetPrintersForTests({"Laser", "PDF", "Bureau"}, "pdf");
+    SetPrintersForTests(TPrinterChoice{{"Laser", "PDF", "Bureau"}, "pdf"});
     QCOMPARE(Printers(), (QStringList{"Laser", "PDF", "Bureau"}));
     QCOMPARE(PrinterIndex(), 1);
     QCOMPARE(CurrentPrinterName(), QStringLiteral("PDF"));
 }
 
 void TstPrinterList::currentPrinterIsKeptForTheRun() {
-    SetPrintersForTests({"Laser", "PDF"}, "Laser");
+    SetPrintersForTests(TPrinterChoice{{"Laser", "PDF"}, "Laser"});
     QCOMPARE(CurrentPrinterName(), QStringLiteral("Laser"));
     // The system's default changes later on: the run keeps its printer.
-    SetPrintersForTests({"PDF", "Laser"}, "PDF");
+    SetPrintersForTests(TPrinterChoice{{"PDF", "Laser"}, "PDF"});
     QCOMPARE(CurrentPrinterName(), QStringLiteral("Laser"));
     QCOMPARE(PrinterIndex(), 1);
-    ResetPrintersForTests();
-    SetPrintersForTests({"PDF", "Laser"}, "PDF");
+    SetPrintersForTests(std::nullopt);
+    SetPrintersForTests(TPrinterChoice{{"PDF", "Laser"}, "PDF"});
     QCOMPARE(CurrentPrinterName(), QStringLiteral("PDF"));
 }
 
 void TstPrinterList::failedLookupIsTriedAgain() {
-    SetPrintersForTests({"Laser"}, "");
+    SetPrintersForTests(TPrinterChoice{{"Laser"}, ""});
     QVERIFY_THROWS_EXCEPTION(EPrinter, PrinterIndex());
-    SetPrintersForTests({"Laser"}, "Laser");
+    SetPrintersForTests(TPrinterChoice{{"Laser"}, "Laser"});
     QCOMPARE(PrinterIndex(), 0);
 }
 
