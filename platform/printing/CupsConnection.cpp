@@ -52,6 +52,10 @@ std::chrono::milliseconds CupsTimeBound() {
     return BoundForTests().value_or(std::chrono::seconds(30));
 }
 
+TCupsConnection::TClock::time_point CupsRequestDeadline() {
+    return TCupsConnection::TClock::now() + CupsTimeBound() - CupsCancelTime();
+}
+
 std::chrono::milliseconds CupsCancelTime() {
     return CupsTimeBound() / 10;
 }

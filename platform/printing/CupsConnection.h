@@ -35,8 +35,12 @@ private:
 // How long the requests of one print may take in all: 30 seconds, plenty
 // for a scheduler on this machine.
 std::chrono::milliseconds CupsTimeBound();
-// The part of the bound kept for cancelling a job left incomplete, on a
-// connection of its own.
+// When the requests of a print or of a look at the printers must end: a
+// tenth of the bound is kept for what libcups overshoots a deadline by and
+// for cancelling a job left incomplete.
+TCupsConnection::TClock::time_point CupsRequestDeadline();
+// How long the cancel of a job left incomplete may take, on a connection of
+// its own.
 std::chrono::milliseconds CupsCancelTime();
 // Tests shorten the bound; no value restores 30 seconds.
 void SetCupsTimeBoundForTests(std::optional<std::chrono::milliseconds> Bound);

@@ -93,7 +93,7 @@ bool SendDocument(TCupsConnection& Connection, const char* Queue, int Job, const
 
 void PrintOnQueue(const QString& Printer,
                   const std::function<QByteArray(const QPageLayout&)>& Draw) {
-    TCupsConnection Connection(TCupsConnection::TClock::now() + CupsTimeBound() - CupsCancelTime());
+    TCupsConnection Connection(CupsRequestDeadline());
     const TCupsDestinations Destinations(Connection);
     const cups_dest_t* Dest = Destinations.Find(Printer);
     TMediaDefault Default;

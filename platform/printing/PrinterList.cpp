@@ -20,7 +20,7 @@ TPrinterState& State() {
 TPrinterChoice SystemPrinters() {
     if (State().Substitute)
         return *State().Substitute;
-    TCupsConnection Connection(TCupsConnection::TClock::now() + CupsTimeBound());
+    TCupsConnection Connection(CupsRequestDeadline());
     const TCupsDestinations Destinations(Connection);
     if (Connection.TimedOut())
         RaiseNotPrinting();
