@@ -118,6 +118,15 @@ e2e_expect_eq "$(grep -i '^Form1=' "$prog/vorlex.INI" | cut -d: -f4)" "$start_he
 e2e_expect_eq "$(grep -i '^chk_encadrer=' "$prog/vorlex.INI")" "chk_encadrer=0" \
     "the unticked option is saved"
 
+# A fresh copy of the program in a folder of its own, started with the
+# values; its window in $window.
+start_run() {
+    prog=$E2E_TMP/$1
+    e2e_install "$vorlex" "$prog"
+    e2e_run "$prog/vorlex" "$values"
+    window=$(e2e_wait_window "$E2E_TITLE")
+}
+
 # Ctrl+P in the voucher window, OK in the confirmation.
 print_voucher() {
     xdotool windowactivate --sync "$1" key ctrl+p
@@ -135,10 +144,7 @@ letter=vorlex-letter
 lpadmin -h "$CUPS_SERVER" -p "$letter" -E -v cups-pdf:/ -P "$(cups__ppd)" -o media=letter 2>/dev/null
 lpadmin -h "$CUPS_SERVER" -d "$letter"
 rm -f "$CUPS_PDF_OUT"/*.pdf
-prog=$E2E_TMP/run-letter
-e2e_install "$vorlex" "$prog"
-e2e_run "$prog/vorlex" "$values"
-window=$(e2e_wait_window "$E2E_TITLE")
+start_run run-letter
 print_voucher "$window"
 e2e_wait_exit "$E2E_APP_PID" 30 || e2e_fail "vorlex failed printing on the Letter queue"
 pdf=$(CUPS_QUEUE=$letter cups_wait_pdf 60) || e2e_fail "no PDF from the Letter queue"
@@ -154,10 +160,7 @@ lpadmin -h "$CUPS_SERVER" -x "$letter"
 cupsreject -h "$CUPS_SERVER" "$CUPS_QUEUE"
 rm -f "$CUPS_PDF_OUT"/*.pdf
 jobs_before=$(jobs_in_queue all)
-prog=$E2E_TMP/run-refused
-e2e_install "$vorlex" "$prog"
-e2e_run "$prog/vorlex" "$values"
-window=$(e2e_wait_window "$E2E_TITLE")
+start_run run-refused
 print_voucher "$window"
 error=$(e2e_wait_window Erreur)
 grep -q 'server-error-not-accepting-jobs' "$E2E_APP_ERR" || e2e_fail "the refusal does not come from the scheduler"
@@ -177,10 +180,7 @@ cupsaccept -h "$CUPS_SERVER" "$CUPS_QUEUE"
 
 # --- A stopped queue takes the job and holds it: the program ends normally.
 cupsdisable -h "$CUPS_SERVER" "$CUPS_QUEUE"
-prog=$E2E_TMP/run-stopped
-e2e_install "$vorlex" "$prog"
-e2e_run "$prog/vorlex" "$values"
-window=$(e2e_wait_window "$E2E_TITLE")
+start_run run-stopped
 print_voucher "$window"
 e2e_wait_exit "$E2E_APP_PID" 30 || e2e_fail "vorlex failed printing on a stopped queue"
 e2e_expect_eq "$(jobs_in_queue not-completed)" 1 "the stopped queue holds the job"
@@ -195,10 +195,7 @@ e2e__window_shown() {
     [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ]
 }
 rm -f "$CUPS_PDF_OUT"/*.pdf
-prog=$E2E_TMP/run-silent
-e2e_install "$vorlex" "$prog"
-e2e_run "$prog/vorlex" "$values"
-window=$(e2e_wait_window "$E2E_TITLE")
+start_run run-silent
 xdotool windowactivate --sync "$window" key ctrl+p
 confirm=$(e2e_wait_window Confirmer)
 scheduler=$(cat "$CUPS_DIR/cupsd.pid")

@@ -28,7 +28,6 @@ private slots:
     void init();
     void cleanup();
     void defaultPrinterIsTheQueue();
-    void formPrintsAsOnePage();
     void jobNotTakenIsAnError_data();
     void jobNotTakenIsAnError();
     void stoppedQueueHoldsTheJob();
@@ -167,23 +166,6 @@ void TstFormPrintCups::defaultPrinterIsTheQueue() {
     QCOMPARE(CurrentPrinterName(), QStringLiteral("vorlex-pdf"));
 }
 
-void TstFormPrintCups::formPrintsAsOnePage() {
-    const std::unique_ptr<TForm> Form = BlocksForm(QSize(816, 400));
-    const QImage Screen = Form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-
-    PrintForm(Form.get());
-
-    const QString Pdf = WaitForPdf(FOut, 60);
-    QVERIFY2(!Pdf.isEmpty(), "no PDF from the queue");
-    QCOMPARE(PdfProbe::PageCount(Pdf), 1);
-    QCOMPARE(PageSize(Pdf), QSize(595, 842));
-    const QImage Page = PdfProbe::RenderFirstPage(Pdf);
-    QVERIFY(!Page.isNull());
-    const QRect Shared = Screen.rect().intersected(Page.rect());
-    QVERIFY2(PdfProbe::DifferentPixels(Screen, Page, Shared) == 0,
-             "the page differs from the client area");
-}
-
 void TstFormPrintCups::jobNotTakenIsAnError_data() {
     QTest::addColumn<QString>("Case");
     QTest::newRow("queue refusing jobs") << QStringLiteral("refusing");
@@ -243,7 +225,9 @@ void TstFormPrintCups::pageIsTheQueueDefaultPaper_data() {
                             << QString() << QSize(612, 792) << QPoint(0, 0);
     QTest::newRow("A5") << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=A5")}
                         << QString() << QSize(421, 595) << QPoint(0, 0);
-    QTest::newRow("A4") << QStringList() << QString() << QSize(595, 842) << QPoint(0, 0);
+    // No queue of its own: the default printer, an A4 queue.
+    QTest::newRow("A4, the default printer")
+        << QStringList() << QString() << QSize(595, 842) << QPoint(0, 0);
     // 18 points left and 36 at the top the printer cannot reach: 24 and 48
     // pixels.
     QTest::newRow("Letter with an unprintable border")
@@ -272,18 +256,22 @@ void TstFormPrintCups::pageIsTheQueueDefaultPaper() {
     QFETCH(QPoint, Corner);
     const QString Paper = QStringLiteral("vorlex-papier");
     QTemporaryDir Dir;
-    const QString Ppd = Dir.filePath(QStringLiteral("papier.ppd"));
-    QVERIFY(QFile::copy(SchedulerFolder() + QStringLiteral("/etc/ppd/vorlex-pdf.ppd"), Ppd));
-    if (!PpdEdit.isEmpty())
-        QCOMPARE(QProcess::execute(QStringLiteral("sed"), {QStringLiteral("-i"), PpdEdit, Ppd}), 0);
-    Cups(QStringLiteral("lpadmin"),
-         QStringList{QStringLiteral("-p"), Paper, QStringLiteral("-E"), QStringLiteral("-v"),
-                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), Ppd} +
-             Settings);
     const auto Removed = qScopeGuard([&] {
-        Cups(QStringLiteral("lpadmin"), {QStringLiteral("-x"), Paper});
+        if (!Settings.isEmpty())
+            Cups(QStringLiteral("lpadmin"), {QStringLiteral("-x"), Paper});
     });
-    SetPrintersForTests(TPrinterChoice{{Paper}, Paper});
+    if (!Settings.isEmpty()) {
+        const QString Ppd = Dir.filePath(QStringLiteral("papier.ppd"));
+        QVERIFY(QFile::copy(SchedulerFolder() + QStringLiteral("/etc/ppd/vorlex-pdf.ppd"), Ppd));
+        if (!PpdEdit.isEmpty())
+            QCOMPARE(QProcess::execute(QStringLiteral("sed"), {QStringLiteral("-i"), PpdEdit, Ppd}),
+                     0);
+        Cups(QStringLiteral("lpadmin"),
+             QStringList{QStringLiteral("-p"), Paper, QStringLiteral("-E"), QStringLiteral("-v"),
+                         QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), Ppd} +
+                 Settings);
+        SetPrintersForTests(TPrinterChoice{{Paper}, Paper});
+    }
     const std::unique_ptr<TForm> Form = BlocksForm(QSize(816, 400));
     const QImage Screen = Form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
