@@ -19,8 +19,9 @@
 #include <cups/cups.h>
 #include <signal.h>
 
-// Prints on the default printer of the private CUPS scheduler (a cups-pdf
-// queue, see tests/e2e/cups.sh) and reads back the PDF file it produces.
+// Prints on the private CUPS scheduler's cups-pdf queues (see
+// tests/e2e/cups.sh: its default printer, and queues of other papers that a
+// test adds) and reads back the PDF files they produce.
 class TstFormPrintCups : public QObject {
     Q_OBJECT
 private slots:
