@@ -19,6 +19,11 @@ class TForm1 : public TCaptionForm {
 public:
     explicit TForm1(TComponent* AOwner);
 
+    // Outer heights of the window: folded, as designed, and unfolded, where
+    // the whole voucher is laid out (as it prints).
+    static constexpr int FoldedHeight = 730;
+    static constexpr int UnfoldedHeight = 1111;
+
     TScrollBox* ScrollBox1 = nullptr;
     TImage* Image1 = nullptr;
     TEdit* edit_matricule = nullptr;
@@ -97,6 +102,10 @@ public slots:
     // Launcher command-line tools.
     void Lignerecopierdanselraccourciostrane1Click(TObject* Sender);
     void Miseenformedelalignedecommande1Click(TObject* Sender);
+
+private:
+    // Set while a print runs, whose message processing could start another.
+    bool FPrinting = false;
 };
 
 extern TForm1* Form1;

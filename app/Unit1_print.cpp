@@ -7,7 +7,13 @@
 #include "widgets/Application.h"
 #include "widgets/Dialogs.h"
 
+#include <QScopeGuard>
+
 void TForm1::ImprimerExecute(TObject* /*Sender*/) {
+    if (FPrinting)
+        return;
+    FPrinting = true;
+    const auto Done = qScopeGuard([this] { FPrinting = false; });
     const QString PrinterName = CurrentPrinterName();
     if (MessageDlg(QStringLiteral("IMPRIMER LE DOCUMENT => ") + PrinterName, mtConfirmation,
                    {mbOK, mbCancel}) != mrOk)
@@ -22,7 +28,7 @@ void TForm1::ImprimerExecute(TObject* /*Sender*/) {
     edit_matricule->SetSelLength(0);
     const int OldHeight = Height();
     const int OldTop = Top();
-    SetHeight(1111);
+    SetHeight(UnfoldedHeight);
     Application->ProcessMessages();
     try {
         PrintForm(this);

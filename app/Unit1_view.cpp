@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int UnfoldedHeight = 1111;
-constexpr int FoldedHeight = 730;
-
 void CopyFont(const TFont& From, TFont& To) {
     To.SetName(From.Name());
     To.SetSize(From.Size());

@@ -1,15 +1,13 @@
 #include "forms/FormPrint.h"
 
-#include "core/Exceptions.h"
 #include "forms/Form.h"
 #include "printing/CupsJob.h"
 #include "printing/PrintPage.h"
+#include "printing/PrinterErrors.h"
 #include "printing/PrinterList.h"
 #include "widgets/ClientImage.h"
 
 #include <QFile>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
@@ -23,40 +21,21 @@ std::function<void(TForm*)>& PrintObserver() {
     return Observer;
 }
 
-struct TPaper {
-    QPageLayout Layout;
-    int Resolution;
-};
+// The page is a PDF whatever the printer: the image keeps its size in
+// inches at any resolution, this one only sets the page's unit.
+constexpr int PageResolution = 1200;
 
-// The current printer's paper: its default page size, no margins beyond
-// its own unprintable border (Qt's default ones would push a full-width
-// form off the page).
-TPaper PrinterPaper(const QString& Name) {
-    const QPrinterInfo Info = QPrinterInfo::printerInfo(Name);
-    // The queue was there when the print was confirmed: it is gone with
-    // its scheduler, and takes no job.
-    if (Info.isNull())
-        throw EPrinter(QStringLiteral("L'imprimante n'imprime pas actuellement"));
-    QPrinter Printer(Info, QPrinter::HighResolution);
-    if (!Printer.isValid() || Printer.outputFormat() != QPrinter::NativeFormat)
-        throw EPrinter(QStringLiteral("Imprimante sélectionnée non valide"));
-    Printer.setFullPage(false);
-    if (!Printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point)) {
-        const QPageLayout Layout = Printer.pageLayout();
-        Printer.setPageMargins(Layout.minimumMargins(), Layout.units());
-    }
-    return {Printer.pageLayout(), Printer.resolution()};
-}
-
-// What tests print to a file: A4 without margins, as a PDF writer's own.
-TPaper FilePaper() {
-    return {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 1200};
+QByteArray Page(const QPixmap& Image, int ImagePixelsPerInch, const QPageLayout& Layout) {
+    const QByteArray Pdf = PrintPage(Image, ImagePixelsPerInch, Layout, PageResolution);
+    if (Pdf.isEmpty())
+        RaiseInvalidPrinter();
+    return Pdf;
 }
 
 void WriteFile(const QString& FileName, const QByteArray& Pdf) {
     QFile File(FileName);
     if (!File.open(QIODevice::WriteOnly) || File.write(Pdf) != Pdf.size() || !File.flush())
-        throw EPrinter(QStringLiteral("Imprimante sélectionnée non valide"));
+        RaiseInvalidPrinter();
 }
 
 } // namespace
@@ -73,15 +52,15 @@ void PrintForm(TForm* Form) {
     if (PrintObserver())
         PrintObserver()(Form);
     const QPixmap Image = ClientImage(Form->ClientWidget());
-    const bool ToFile = !PrintOutputFile().isEmpty();
-    const QString Printer = ToFile ? QString() : CurrentPrinterName();
-    const TPaper Paper = ToFile ? FilePaper() : PrinterPaper(Printer);
-
-    const QByteArray Pdf = PrintPage(Image, Form->PixelsPerInch(), Paper.Layout, Paper.Resolution);
-    if (Pdf.isEmpty())
-        throw EPrinter(QStringLiteral("Imprimante sélectionnée non valide"));
-    if (ToFile)
-        WriteFile(PrintOutputFile(), Pdf);
-    else if (!SubmitPdfJob(Printer, Pdf, Paper.Layout.pageSize().key()))
-        throw EPrinter(QStringLiteral("L'imprimante n'imprime pas actuellement"));
+    const int ImagePixelsPerInch = Form->PixelsPerInch();
+    if (!PrintOutputFile().isEmpty()) {
+        // What tests print to a file: A4 without margins, as a PDF
+        // writer's own.
+        const QPageLayout A4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+        WriteFile(PrintOutputFile(), Page(Image, ImagePixelsPerInch, A4));
+        return;
+    }
+    PrintOnQueue(CurrentPrinterName(), [&](const QPageLayout& Layout) {
+        return Page(Image, ImagePixelsPerInch, Layout);
+    });
 }

@@ -1,5 +1,10 @@
 #include "printing/CupsJob.h"
 
+#include "printing/CupsConnection.h"
+#include "printing/CupsDestinations.h"
+#include "printing/PrinterErrors.h"
+#include "printing/PrinterPaper.h"
+
 #include <QtGlobal>
 #include <cups/cups.h>
 
@@ -23,55 +28,93 @@ private:
     cups_option_t* FList = nullptr;
 };
 
-// The destination's options (lpoptions, an instance's own), as lp sends
-// them; Media comes first and wins.
-bool DestinationOptions(const char* Queue, const char* Instance, TOptions& Options) {
-    cups_dest_t* Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, Queue, Instance);
-    if (Dest == nullptr)
-        return false;
-    for (int I = 0; I < Dest->num_options; ++I)
-        if (cupsGetOption(Dest->options[I].name, Options.Count(), Options.List()) == nullptr)
-            Options.Add(Dest->options[I].name, Dest->options[I].value);
-    cupsFreeDests(1, Dest);
-    return true;
+// Media, then the destination's options (lpoptions, an instance's own), as
+// lp sends them; Media wins.
+void AddOptions(const cups_dest_t& Dest, const QByteArray& Media, TOptions& Options) {
+    if (!Media.isEmpty())
+        Options.Add("media", Media.constData());
+    for (int I = 0; I < Dest.num_options; ++I)
+        if (cupsGetOption(Dest.options[I].name, Options.Count(), Options.List()) == nullptr)
+            Options.Add(Dest.options[I].name, Dest.options[I].value);
 }
 
-bool Refused(const char* Step) {
-    qWarning("Travail d'impression refusé (%s) : %s, %s", Step, ippErrorString(cupsLastError()),
-             cupsLastErrorString());
-    return false;
+void Refused(const char* Step, const TCupsConnection& Connection) {
+    if (Connection.TimedOut())
+        qWarning("Travail d'impression abandonné (%s) : l'ordonnanceur ne répond pas", Step);
+    else
+        qWarning("Travail d'impression refusé (%s) : %s, %s", Step, ippErrorString(cupsLastError()),
+                 cupsLastErrorString());
+}
+
+// A job that has no document yet, or only part of one, must not stay on
+// the queue; a scheduler that does not answer keeps it until it drops an
+// incomplete job itself.
+void Cancel(const char* Queue, int Job) {
+    TCupsConnection Connection(TCupsConnection::TClock::now() + CupsCancelTime());
+    if (http_t* Http = Connection.Http())
+        cupsCancelJob2(Http, Queue, Job, 0);
+}
+
+int CreateJob(TCupsConnection& Connection, const char* Uri, const char* Resource,
+              const TOptions& Options) {
+    http_t* Http = Connection.Http();
+    if (Http == nullptr)
+        return 0;
+    ipp_t* Request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, Uri);
+    ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "");
+    cupsEncodeOptions2(Request, Options.Count(), Options.List(), IPP_TAG_OPERATION);
+    cupsEncodeOptions2(Request, Options.Count(), Options.List(), IPP_TAG_JOB);
+    cupsEncodeOptions2(Request, Options.Count(), Options.List(), IPP_TAG_SUBSCRIPTION);
+    ipp_t* Response = cupsDoRequest(Http, Request, Resource);
+    int Job = 0;
+    if (Response != nullptr && ippGetStatusCode(Response) <= IPP_STATUS_OK_CONFLICTING)
+        Job = ippGetInteger(ippFindAttribute(Response, "job-id", IPP_TAG_INTEGER), 0);
+    ippDelete(Response);
+    return Job;
+}
+
+bool SendDocument(TCupsConnection& Connection, const char* Queue, int Job, const QByteArray& Pdf) {
+    http_t* Http = Connection.Http();
+    if (Http == nullptr ||
+        cupsStartDocument(Http, Queue, Job, nullptr, CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+        return false;
+    const bool Written =
+        cupsWriteRequestData(Http, Pdf.constData(), size_t(Pdf.size())) == HTTP_STATUS_CONTINUE;
+    // The request ends either way; only its answer says whether the
+    // scheduler has the whole document.
+    const ipp_status_t Finished = cupsFinishDocument(Http, Queue);
+    return Written && Finished <= IPP_STATUS_OK_CONFLICTING && !Connection.TimedOut();
 }
 
 } // namespace
 
-bool SubmitPdfJob(const QString& Printer, const QByteArray& Pdf, const QString& Media) {
-    const QByteArray Queue = Printer.section(QLatin1Char('/'), 0, 0).toUtf8();
-    const QByteArray Instance = Printer.section(QLatin1Char('/'), 1).toUtf8();
-    TOptions Options;
-    if (!Media.isEmpty())
-        Options.Add("media", Media.toUtf8().constData());
-    if (!DestinationOptions(Queue.constData(), Instance.isEmpty() ? nullptr : Instance.constData(),
-                            Options))
-        return Refused("destination");
-
-    const int Job =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, Queue.constData(), "", Options.Count(), Options.List());
-    if (Job == 0)
-        return Refused("création");
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, Queue.constData(), Job, nullptr, CUPS_FORMAT_PDF, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        Refused("document");
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, Queue.constData(), Job, 0);
-        return false;
+void PrintOnQueue(const QString& Printer,
+                  const std::function<QByteArray(const QPageLayout&)>& Draw) {
+    TCupsConnection Connection(CupsRequestDeadline());
+    const TCupsDestinations Destinations(Connection);
+    const cups_dest_t* Dest = Destinations.Find(Printer);
+    TMediaDefault Default;
+    if (Dest == nullptr || !QueueMediaDefault(Connection, *Dest, Default)) {
+        Refused("destination", Connection);
+        RaiseNotPrinting();
     }
-    const bool Written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, Pdf.constData(),
-                                              size_t(Pdf.size())) == HTTP_STATUS_CONTINUE;
-    // The request ends either way; only its answer says whether the
-    // scheduler has the whole document.
-    const ipp_status_t Finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, Queue.constData());
-    if (Written && Finished <= IPP_STATUS_OK_CONFLICTING)
-        return true;
-    Refused("envoi");
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, Queue.constData(), Job, 0);
-    return false;
+    const TPaper Paper = PaperFor(Default);
+    const QByteArray Pdf = Draw(Paper.Layout);
+
+    TOptions Options;
+    AddOptions(*Dest, Paper.Media, Options);
+    const int Job =
+        CreateJob(Connection, PrinterUri(*Dest), PrinterResource(*Dest).constData(), Options);
+    if (Job == 0) {
+        Refused("création", Connection);
+        RaiseNotPrinting();
+    }
+    if (!SendDocument(Connection, Dest->name, Job, Pdf)) {
+        Refused("envoi", Connection);
+        Cancel(Dest->name, Job);
+        RaiseNotPrinting();
+    }
 }

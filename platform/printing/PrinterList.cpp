@@ -1,17 +1,15 @@
 #include "printing/PrinterList.h"
-#include "core/Exceptions.h"
 
-#include <QPrinterInfo>
-#include <optional>
+#include "printing/CupsConnection.h"
+#include "printing/CupsDestinations.h"
+#include "printing/PrinterErrors.h"
 
 namespace {
 
 struct TPrinterState {
     // The current printer: the default one as first found in this run.
     std::optional<QString> Current;
-    bool Substituted = false;
-    QStringList SubstituteNames;
-    QString SubstituteDefault;
+    std::optional<TPrinterChoice> Substitute;
 };
 
 TPrinterState& State() {
@@ -19,11 +17,14 @@ TPrinterState& State() {
     return Instance;
 }
 
-QString DefaultPrinterName() {
-    if (State().Substituted)
-        return State().SubstituteDefault;
-    const QPrinterInfo Default = QPrinterInfo::defaultPrinter();
-    return Default.isNull() ? QString() : Default.printerName();
+TPrinterChoice SystemPrinters() {
+    if (State().Substitute)
+        return *State().Substitute;
+    TCupsConnection Connection(CupsRequestDeadline());
+    const TCupsDestinations Destinations(Connection);
+    if (Connection.TimedOut())
+        RaiseNotPrinting();
+    return {Destinations.Names(), Destinations.DefaultName()};
 }
 
 int IndexWithoutCase(const QStringList& Names, const QString& Name) {
@@ -35,14 +36,14 @@ int IndexWithoutCase(const QStringList& Names, const QString& Name) {
 
 const QString& CurrentName() {
     if (!State().Current) {
-        const QStringList Names = Printers();
-        const QString Default = DefaultPrinterName();
-        const int Index = Default.isEmpty() ? -1 : IndexWithoutCase(Names, Default);
+        const TPrinterChoice Choice = SystemPrinters();
+        const int Index =
+            Choice.DefaultName.isEmpty() ? -1 : IndexWithoutCase(Choice.Names, Choice.DefaultName);
         if (Index < 0)
-            throw EPrinter(QStringLiteral("Aucune imprimante par défaut sélectionnée"));
+            RaiseNoDefaultPrinter();
         // Kept as the list spells it, since the system looks printers up
         // by their exact name.
-        State().Current = Names.at(Index);
+        State().Current = Choice.Names.at(Index);
     }
     return *State().Current;
 }
@@ -50,9 +51,7 @@ const QString& CurrentName() {
 } // namespace
 
 QStringList Printers() {
-    if (State().Substituted)
-        return State().SubstituteNames;
-    return QPrinterInfo::availablePrinterNames();
+    return SystemPrinters().Names;
 }
 
 int PrinterIndex() {
@@ -63,12 +62,8 @@ QString CurrentPrinterName() {
     return CurrentName();
 }
 
-void SetPrintersForTests(const QStringList& Names, const QString& DefaultName) {
-    State().Substituted = true;
-    State().SubstituteNames = Names;
-    State().SubstituteDefault = DefaultName;
-}
-
-void ResetPrintersForTests() {
-    State() = TPrinterState{};
+void SetPrintersForTests(std::optional<TPrinterChoice> Choice) {
+    if (!Choice)
+        State() = TPrinterState{};
+    State().Substitute = std::move(Choice);
 }

@@ -1,11 +1,14 @@
 #include "PdfProbe.h"
+#include "SilentScheduler.h"
 #include "VoucherSession.h"
 #include "forms/FormPrint.h"
+#include "printing/CupsConnection.h"
 #include "printing/PrinterList.h"
 #include "qm32_ini.h"
 
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -77,6 +80,8 @@ private slots:
     void pageIsTheClientArea();
     void failedPrintRestoresTheWindow_data();
     void failedPrintRestoresTheWindow();
+    void printIgnoresAnotherWhileItRuns_data();
+    void printIgnoresAnotherWhileItRuns();
 
 private:
     QTemporaryDir FOut;
@@ -89,9 +94,9 @@ void TstPrint::initTestCase() {
 }
 
 void TstPrint::init() {
-    ResetPrintersForTests();
-    SetPrintersForTests({QStringLiteral("Bureau"), QStringLiteral("PDF-Vorlex")},
-                        QStringLiteral("pdf-vorlex"));
+    SetPrintersForTests(std::nullopt);
+    SetPrintersForTests(TPrinterChoice{{QStringLiteral("Bureau"), QStringLiteral("PDF-Vorlex")},
+                                       QStringLiteral("pdf-vorlex")});
     FPdf = FOut.filePath(QStringLiteral("page.pdf"));
     QFile::remove(FPdf);
     SetPrintOutputFileForTests(FPdf);
@@ -100,7 +105,8 @@ void TstPrint::init() {
 void TstPrint::cleanup() {
     SetPrintObserverForTests(nullptr);
     SetPrintOutputFileForTests(QString());
-    ResetPrintersForTests();
+    SetPrintersForTests(std::nullopt);
+    SetCupsTimeBoundForTests(std::nullopt);
 }
 
 void TstPrint::cancelChangesNothing() {
@@ -159,8 +165,8 @@ void TstPrint::noDefaultPrinterComesBeforeTheConfirmation_data() {
 void TstPrint::noDefaultPrinterComesBeforeTheConfirmation() {
     QFETCH(QStringList, Names);
     QFETCH(QString, Default);
-    ResetPrintersForTests();
-    SetPrintersForTests(Names, Default);
+    SetPrintersForTests(std::nullopt);
+    SetPrintersForTests(TPrinterChoice{Names, Default});
     TVoucherSession Session;
 
     Session.Run([] { Form1->ImprimerExecute(nullptr); });
@@ -373,16 +379,26 @@ void TstPrint::pageIsTheClientArea() {
 
 void TstPrint::failedPrintRestoresTheWindow_data() {
     QTest::addColumn<bool>("ToPrinter");
+    QTest::addColumn<bool>("SilentScheduler");
     QTest::addColumn<QString>("Message");
     QTest::newRow("page cannot be drawn")
-        << false << QStringLiteral("Imprimante sélectionnée non valide");
+        << false << false << QStringLiteral("Imprimante sélectionnée non valide");
     QTest::newRow("job not taken")
-        << true << QStringLiteral("L'imprimante n'imprime pas actuellement");
+        << true << false << QStringLiteral("L'imprimante n'imprime pas actuellement");
+    QTest::newRow("scheduler not answering")
+        << true << true << QStringLiteral("L'imprimante n'imprime pas actuellement");
 }
 
 void TstPrint::failedPrintRestoresTheWindow() {
     QFETCH(bool, ToPrinter);
+    QFETCH(bool, SilentScheduler);
     QFETCH(QString, Message);
+    std::optional<TSilentScheduler> Scheduler;
+    if (SilentScheduler) {
+        Scheduler.emplace();
+        QVERIFY(Scheduler->Listening());
+        SetCupsTimeBoundForTests(std::chrono::milliseconds(500));
+    }
     TVoucherSession Session;
     SetPrintOutputFileForTests(ToPrinter ? QString()
                                          : FOut.filePath(QStringLiteral("missing/page.pdf")));
@@ -398,6 +414,49 @@ void TstPrint::failedPrintRestoresTheWindow() {
     QCOMPARE(Form1->Height(), Height);
     QVERIFY(Form1->Visible());
     QVERIFY(!Session.App().Terminated());
+}
+
+void TstPrint::printIgnoresAnotherWhileItRuns_data() {
+    QTest::addColumn<QString>("Way");
+    QTest::newRow("Ctrl+P") << QStringLiteral("shortcut");
+    QTest::newRow("caption button") << QStringLiteral("caption");
+    QTest::newRow("action") << QStringLiteral("action");
+}
+
+// A second request arrives while the print processes its messages: it is
+// ignored, so one confirmation, one log entry and one page.
+void TstPrint::printIgnoresAnotherWhileItRuns() {
+    QFETCH(QString, Way);
+    TVoucherSession Session;
+    bool Asked = false;
+    bool AskedBeforeThePage = false;
+    SetMessageBoxAnswerForTests([&](const TMessageBoxRecord& Box) {
+        Session.Boxes << Box;
+        if (Box.Type == mtConfirmation && Session.Boxes.size() == 1)
+            // Runs in the message processing that follows the
+            // confirmation, before the page is printed.
+            QTimer::singleShot(0, [&] {
+                Asked = true;
+                if (Way == QLatin1String("shortcut"))
+                    QTest::keyClick(Form1->Widget(), Qt::Key_P, Qt::ControlModifier);
+                else if (Way == QLatin1String("caption"))
+                    Form1->JvCaptionButton1->Press();
+                else
+                    Form1->Imprimer->Execute();
+            });
+        return mrOk;
+    });
+    SetPrintObserverForTests([&](TForm*) { AskedBeforeThePage = Asked; });
+
+    Session.Run([] { Form1->ImprimerExecute(nullptr); });
+
+    QVERIFY(AskedBeforeThePage);
+    QCOMPARE(Session.Boxes.size(), 1);
+    QCOMPARE(Session.Boxes.first().Type, mtConfirmation);
+    QCOMPARE(Sections(Session.FilePath(QStringLiteral("vorlex.log"))),
+             QStringList{QStringLiteral("[Date de prescritpion]")});
+    QVERIFY(QFile::exists(FPdf));
+    QVERIFY(Session.App().Terminated());
 }
 
 QTEST_MAIN(TstPrint)

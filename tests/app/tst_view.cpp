@@ -104,7 +104,7 @@ QList<QPair<QString, int>> FieldFonts() {
 void TstView::cleanup() {
     SetFontDialogAnswerForTests(nullptr);
     SetPopupChoiceForTests(nullptr);
-    ResetPrintersForTests();
+    SetPrintersForTests(std::nullopt);
 }
 
 void TstView::pictureShownOrHidden() {
@@ -176,7 +176,7 @@ void TstView::onlyThePictureAnswersADoubleClick() {
 
 void TstView::fontChosenAppliesToEveryField() {
     TVoucherSession Session;
-    SetPrintersForTests({"PDF"}, "PDF");
+    SetPrintersForTests(TPrinterChoice{{"PDF"}, "PDF"});
     Form1->edit_matricule->Font().SetStyle(fsItalic);
     TFont Preset;
     SetFontDialogAnswerForTests([&](TFont& Font) {
@@ -200,7 +200,7 @@ void TstView::fontChosenAppliesToEveryField() {
 
 void TstView::fontCancelledChangesNothing() {
     TVoucherSession Session;
-    SetPrintersForTests({"PDF"}, "PDF");
+    SetPrintersForTests(TPrinterChoice{{"PDF"}, "PDF"});
     const auto Before = FieldFonts();
     SetFontDialogAnswerForTests([](TFont& Font) {
         Font.SetSize(20);
@@ -214,7 +214,7 @@ void TstView::fontCancelledChangesNothing() {
 
 void TstView::fontNeedsADefaultPrinter() {
     TVoucherSession Session;
-    SetPrintersForTests({"PDF"}, "");
+    SetPrintersForTests(TPrinterChoice{{"PDF"}, ""});
     bool Opened = false;
     SetFontDialogAnswerForTests([&](TFont&) { return Opened = true; });
     const auto Before = FieldFonts();

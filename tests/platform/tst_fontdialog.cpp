@@ -30,7 +30,7 @@ private:
 
 void TstFontDialog::cleanup() {
     SetFontDialogAnswerForTests(nullptr);
-    ResetPrintersForTests();
+    SetPrintersForTests(std::nullopt);
 }
 
 void TstFontDialog::AnswerDialog(const std::function<void(QFontDialog*)>& Answer) {
@@ -85,7 +85,7 @@ void TstFontDialog::printerDeviceNeedsDefaultPrinter() {
     QFETCH(bool, HasPrinter);
     QFETCH(bool, Opens);
     if (HasPrinter)
-        SetPrintersForTests({"PDF"}, "PDF");
+        SetPrintersForTests(TPrinterChoice{{"PDF"}, "PDF"});
     TFontDialog Dialog(nullptr);
     Dialog.Device = static_cast<TFontDialogDevice>(Device);
     bool Opened = false;

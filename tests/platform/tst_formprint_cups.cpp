@@ -4,17 +4,24 @@
 #include "forms/FormPrint.h"
 #include "printing/PrinterList.h"
 
+#include "printing/CupsConnection.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <cups/cups.h>
+#include <signal.h>
 
-// Prints on the default printer of the private CUPS scheduler (a cups-pdf
-// queue, see tests/e2e/cups.sh) and reads back the PDF file it produces.
+// Prints on the private CUPS scheduler's cups-pdf queues (see
+// tests/e2e/cups.sh: its default printer, and queues of other papers that a
+// test adds) and reads back the PDF files they produce.
 class TstFormPrintCups : public QObject {
     Q_OBJECT
 private slots:
@@ -22,10 +29,12 @@ private slots:
     void init();
     void cleanup();
     void defaultPrinterIsTheQueue();
-    void formPrintsAsOnePage();
     void jobNotTakenIsAnError_data();
     void jobNotTakenIsAnError();
     void stoppedQueueHoldsTheJob();
+    void pageIsTheQueueDefaultPaper_data();
+    void pageIsTheQueueDefaultPaper();
+    void stoppedSchedulerIsNotPrintingWithinTheBound();
 
 private:
     QDir FOut;
@@ -79,6 +88,41 @@ QStringList PdfFiles(const QDir& Dir) {
     return Dir.entryList({QStringLiteral("*.pdf")}, QDir::Files);
 }
 
+// A form of coloured blocks on white, shown.
+std::unique_ptr<TForm> BlocksForm(const QSize& Size) {
+    auto* Window = new QWidget;
+    Window->resize(Size);
+    QPalette Palette = Window->palette();
+    Palette.setColor(QPalette::Window, Qt::white);
+    Window->setPalette(Palette);
+    Window->setAutoFillBackground(true);
+    const QList<QPair<QRect, QColor>> Blocks = {{QRect(0, 0, 60, 40), Qt::blue},
+                                                {QRect(700, 300, 80, 60), Qt::darkGreen},
+                                                {QRect(300, 150, 100, 20), Qt::black}};
+    for (const auto& Block : Blocks) {
+        auto* Child = new QWidget(Window);
+        Child->setGeometry(Block.first);
+        Palette.setColor(QPalette::Window, Block.second);
+        Child->setPalette(Palette);
+        Child->setAutoFillBackground(true);
+    }
+    auto Form = std::make_unique<TForm>(nullptr, Window);
+    Window->show();
+    return Form;
+}
+
+// The page size of a PDF in whole points.
+QSize PageSize(const QString& Pdf) {
+    const QStringList Words = PdfProbe::Info(Pdf, QStringLiteral("Page size")).split(u' ');
+    return Words.size() < 3 ? QSize()
+                            : QSize(qRound(Words[0].toDouble()), qRound(Words[2].toDouble()));
+}
+
+// The private scheduler's folder, where it keeps its PID and PPD files.
+QString SchedulerFolder() {
+    return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath();
+}
+
 std::unique_ptr<TForm> SmallForm() {
     auto* Window = new QWidget;
     Window->resize(200, 100);
@@ -111,48 +155,16 @@ void TstFormPrintCups::init() {
 void TstFormPrintCups::cleanup() {
     qputenv("CUPS_SERVER", FServer);
     cupsSetServer(nullptr);
-    ResetPrintersForTests();
+    SetPrintersForTests(std::nullopt);
     Cups(QStringLiteral("cancel"), {QStringLiteral("-a"), QLatin1String(Queue)});
     Cups(QStringLiteral("cupsaccept"), {QLatin1String(Queue)});
     Cups(QStringLiteral("cupsenable"), {QLatin1String(Queue)});
+    SetCupsTimeBoundForTests(std::nullopt);
 }
 
 void TstFormPrintCups::defaultPrinterIsTheQueue() {
     QVERIFY(Printers().contains(QStringLiteral("vorlex-pdf")));
     QCOMPARE(CurrentPrinterName(), QStringLiteral("vorlex-pdf"));
-}
-
-void TstFormPrintCups::formPrintsAsOnePage() {
-    auto* Window = new QWidget;
-    Window->resize(816, 400);
-    QPalette Palette = Window->palette();
-    Palette.setColor(QPalette::Window, Qt::white);
-    Window->setPalette(Palette);
-    Window->setAutoFillBackground(true);
-    const QList<QPair<QRect, QColor>> Blocks = {{QRect(0, 0, 60, 40), Qt::blue},
-                                                {QRect(700, 300, 80, 60), Qt::darkGreen},
-                                                {QRect(300, 150, 100, 20), Qt::black}};
-    for (const auto& Block : Blocks) {
-        auto* Child = new QWidget(Window);
-        Child->setGeometry(Block.first);
-        Palette.setColor(QPalette::Window, Block.second);
-        Child->setPalette(Palette);
-        Child->setAutoFillBackground(true);
-    }
-    TForm Form(nullptr, Window);
-    Window->show();
-    const QImage Screen = Window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-
-    PrintForm(&Form);
-
-    const QString Pdf = WaitForPdf(FOut, 60);
-    QVERIFY2(!Pdf.isEmpty(), "no PDF from the queue");
-    QCOMPARE(PdfProbe::PageCount(Pdf), 1);
-    const QImage Page = PdfProbe::RenderFirstPage(Pdf);
-    QVERIFY(!Page.isNull());
-    const QRect Shared = Screen.rect().intersected(Page.rect());
-    QVERIFY2(PdfProbe::DifferentPixels(Screen, Page, Shared) == 0,
-             "the page differs from the client area");
 }
 
 void TstFormPrintCups::jobNotTakenIsAnError_data() {
@@ -166,8 +178,8 @@ void TstFormPrintCups::jobNotTakenIsAnError_data() {
 void TstFormPrintCups::jobNotTakenIsAnError() {
     QFETCH(QString, Case);
     if (Case == QLatin1String("gone"))
-        SetPrintersForTests({QLatin1String(Queue), QStringLiteral("vorlex-partie")},
-                            QStringLiteral("vorlex-partie"));
+        SetPrintersForTests(TPrinterChoice{{QLatin1String(Queue), QStringLiteral("vorlex-partie")},
+                                           QStringLiteral("vorlex-partie")});
     QVERIFY(!CurrentPrinterName().isEmpty());
     const int JobsBefore = Jobs(QStringLiteral("all"));
     if (Case == QLatin1String("refusing"))
@@ -201,6 +213,122 @@ void TstFormPrintCups::stoppedQueueHoldsTheJob() {
 
     QCOMPARE(Jobs(QStringLiteral("not-completed")), 1);
     QCOMPARE(PdfFiles(FOut), QStringList());
+}
+
+void TstFormPrintCups::pageIsTheQueueDefaultPaper_data() {
+    QTest::addColumn<QStringList>("Settings");
+    QTest::addColumn<QString>("PpdEdit");
+    QTest::addColumn<QSize>("Points");
+    // Where the image's top-left corner lands on the page, in pixels at 96
+    // per inch.
+    QTest::addColumn<QPoint>("Corner");
+    QTest::newRow("Letter") << QStringList{QStringLiteral("-o"), QStringLiteral("media=letter")}
+                            << QString() << QSize(612, 792) << QPoint(0, 0);
+    QTest::newRow("A5") << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=A5")}
+                        << QString() << QSize(421, 595) << QPoint(0, 0);
+    // No queue of its own: the default printer, an A4 queue.
+    QTest::newRow("A4, the default printer")
+        << QStringList() << QString() << QSize(595, 842) << QPoint(0, 0);
+    // 18 points left and 36 at the top the printer cannot reach: 24 and 48
+    // pixels.
+    QTest::newRow("Letter with an unprintable border")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=Letter")}
+        << QStringLiteral("s/^\\*ImageableArea Letter\\/US Letter: .*/*ImageableArea "
+                          "Letter\\/US Letter: \"18 36 594 756\"/")
+        << QSize(612, 792) << QPoint(24, 48);
+    // A default paper of no standard size: the job names none and the
+    // queue's own applies.
+    QTest::newRow("paper of no standard size")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=Voucher")}
+        << QStringLiteral("s/^\\*PageSize A4\\/A4: .*/&\\n*PageSize Voucher\\/Voucher: "
+                          "\"<<\\/PageSize[500 700]\\/ImagingBBox null>>setpagedevice\"\\n"
+                          "*PageRegion Voucher\\/Voucher: \"<<\\/PageSize[500 700]\\/ImagingBBox "
+                          "null>>setpagedevice\"\\n*ImageableArea Voucher\\/Voucher: \"0 0 500 "
+                          "700\"\\n*PaperDimension Voucher\\/Voucher: \"500 700\"/")
+        << QSize(500, 700) << QPoint(0, 0);
+}
+
+// A queue of its own, with the paper set as an administrator would; the
+// page has that size and the image at the top-left of its printable area.
+void TstFormPrintCups::pageIsTheQueueDefaultPaper() {
+    QFETCH(QStringList, Settings);
+    QFETCH(QString, PpdEdit);
+    QFETCH(QSize, Points);
+    QFETCH(QPoint, Corner);
+    const QString Paper = QStringLiteral("vorlex-papier");
+    QTemporaryDir Dir;
+    const auto Removed = qScopeGuard([&] {
+        if (!Settings.isEmpty())
+            Cups(QStringLiteral("lpadmin"), {QStringLiteral("-x"), Paper});
+    });
+    if (!Settings.isEmpty()) {
+        const QString Ppd = Dir.filePath(QStringLiteral("papier.ppd"));
+        QVERIFY(QFile::copy(SchedulerFolder() + QStringLiteral("/etc/ppd/vorlex-pdf.ppd"), Ppd));
+        if (!PpdEdit.isEmpty())
+            QCOMPARE(QProcess::execute(QStringLiteral("sed"), {QStringLiteral("-i"), PpdEdit, Ppd}),
+                     0);
+        Cups(QStringLiteral("lpadmin"),
+             QStringList{QStringLiteral("-p"), Paper, QStringLiteral("-E"), QStringLiteral("-v"),
+                         QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), Ppd} +
+                 Settings);
+        SetPrintersForTests(TPrinterChoice{{Paper}, Paper});
+    }
+    const std::unique_ptr<TForm> Form = BlocksForm(QSize(816, 400));
+    const QImage Screen = Form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    PrintForm(Form.get());
+
+    const QString Pdf = WaitForPdf(FOut, 60);
+    QVERIFY2(!Pdf.isEmpty(), "no PDF from the queue");
+    QCOMPARE(PdfProbe::PageCount(Pdf), 1);
+    QCOMPARE(PageSize(Pdf), Points);
+    const QImage Page = PdfProbe::RenderFirstPage(Pdf);
+    QVERIFY(!Page.isNull());
+    const QImage Printed = Page.copy(QRect(Corner, Screen.size()));
+    // The border is as wide on the right and at the bottom: the image is
+    // cut there.
+    const QRect Printable(Corner, Page.size() - QSize(2 * Corner.x(), 2 * Corner.y()));
+    const QRect Shared = Screen.rect().intersected(Printable.translated(-Corner));
+    QVERIFY2(PdfProbe::DifferentPixels(Screen, Printed, Shared) == 0,
+             "the page differs from the client area at the printable area's corner");
+    // Nothing in the border the printer cannot reach (its edge may blur by
+    // a pixel).
+    for (int Y = 0; Y < Page.height(); Y += 3)
+        for (int X = 0; X < Page.width(); X += 3)
+            if (!Printable.adjusted(-2, -2, 2, 2).contains(X, Y))
+                QVERIFY2(Page.pixel(X, Y) == qRgb(255, 255, 255),
+                         qPrintable(QStringLiteral("ink at %1,%2").arg(X).arg(Y)));
+}
+
+// The scheduler stops answering once the printer is known, as one stopped
+// with SIGSTOP: the printer is not printing, said within the bound, and no
+// job is left behind.
+void TstFormPrintCups::stoppedSchedulerIsNotPrintingWithinTheBound() {
+    QFile PidFile(SchedulerFolder() + QStringLiteral("/cupsd.pid"));
+    QVERIFY(PidFile.open(QIODevice::ReadOnly));
+    const pid_t Scheduler = pid_t(PidFile.readAll().trimmed().toInt());
+    QVERIFY(Scheduler > 0);
+    QVERIFY(!CurrentPrinterName().isEmpty());
+    const int JobsBefore = Jobs(QStringLiteral("all"));
+    SetCupsTimeBoundForTests(std::chrono::seconds(2));
+    std::unique_ptr<TForm> Form = SmallForm();
+    QCOMPARE(kill(Scheduler, SIGSTOP), 0);
+    auto Resumed = qScopeGuard([&] { kill(Scheduler, SIGCONT); });
+    QElapsedTimer Timer;
+    Timer.start();
+
+    try {
+        PrintForm(Form.get());
+        QFAIL("no error");
+    } catch (const EPrinter& E) {
+        QCOMPARE(E.Message(), QStringLiteral("L'imprimante n'imprime pas actuellement"));
+    }
+
+    // Far below a wait without bound, which never ends.
+    QVERIFY2(Timer.elapsed() < 10000, qPrintable(QString::number(Timer.elapsed())));
+    Resumed.dismiss();
+    QCOMPARE(kill(Scheduler, SIGCONT), 0);
+    QCOMPARE(Jobs(QStringLiteral("all")), JobsBefore);
 }
 
 QTEST_MAIN(TstFormPrintCups)

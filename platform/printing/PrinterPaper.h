@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMargins>
+#include <QPageLayout>
+#include <QSize>
+#include <QString>
+
+class TCupsConnection;
+typedef struct cups_dest_s cups_dest_t;
+
+// What a printer says of its default paper: its size and unprintable
+// borders in hundredths of a millimetre (media-col-default) and its name
+// (media-default). Each may be missing.
+struct TMediaDefault {
+    QSize Size;
+    QMargins Margins;
+    QString Keyword;
+};
+
+// A page as the printer takes it, and the media name a job asks it for
+// (empty: none, the queue then uses its own default paper).
+struct TPaper {
+    QPageLayout Layout;
+    QByteArray Media;
+};
+
+// The paper of Default: its size, its printable area as margins; named by
+// its keyword when that names the same size, else by the standard name of
+// the size. A size given by a keyword alone has no margins; with neither,
+// A4 without margins and no media name, the queue deciding.
+TPaper PaperFor(const TMediaDefault& Default);
+
+// Asks the scheduler for the default paper of Dest; false when it does not
+// answer.
+bool QueueMediaDefault(TCupsConnection& Connection, const cups_dest_t& Dest,
+                       TMediaDefault& Default);
