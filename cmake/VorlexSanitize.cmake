@@ -11,9 +11,11 @@ if(VORLEX_SANITIZE)
 endif()
 
 # vorlex_without_asan(<targets...>)
-# For programs that run under a small address-space limit (RLIMIT_AS):
-# AddressSanitizer reserves terabytes of address space at start and could
-# not start there. Their code is still checked by UndefinedBehaviorSanitizer.
+# For programs that run under a small address-space limit (RLIMIT_AS), where
+# AddressSanitizer, which reserves terabytes of address space at start, could
+# not start, and for programs shut in so that they may start no process,
+# which LeakSanitizer needs at exit. Their code is still checked by
+# UndefinedBehaviorSanitizer.
 function(vorlex_without_asan)
     set_target_properties(${ARGN} PROPERTIES VORLEX_WITHOUT_ASAN ON)
 endfunction()

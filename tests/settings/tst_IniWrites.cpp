@@ -310,6 +310,9 @@ int CommitAfterAFailedWrite(const QString& Ini) {
 // A write of a batch that fails half-way (out of memory) leaves the batch's
 // earlier writes whole: the commit stores them, not an emptied file.
 void TestIniWrites::BatchOutlivesAFailedWrite() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer ends the process on a failed allocation instead of throwing");
+#endif
     QVERIFY(WriteFileBytes(Ini(), "; kept\n[S]\nK=1\n"));
     const pid_t Child = fork();
     if (Child == 0)
