@@ -4,7 +4,8 @@
 # Alt + right-drag changes nothing and full screen is turned back; without
 # stored geometry the window manager places it, with one it opens exactly
 # there. The parameters window is modal and transient for the main window,
-# offers no maximize, and does not stay minimized.
+# offers no maximize, and does not stay minimized. A stored geometry that is
+# refused leaves the place to the window manager.
 # Usage: wm_windows.sh PATH_TO_VORLEX
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
@@ -151,6 +152,26 @@ e2e_expect_eq "$(xprop -id "$main" WM_NORMAL_HINTS | grep -c 'user specified loc
     "stored place stated as the user's"
 xdotool mousemove --sync $((150 + 816 - 23)) $((90 + 15)) click 1
 e2e_wait_exit "$E2E_APP_PID" || e2e_fail "vorlex failed on close"
+
+# --- A stored geometry that is refused, for each reason: the conversion
+# error, then the window where the window manager places it, as with none.
+for stored in 'gauche:50:816:730' '100 :50:816:730' '100::816:730' '100:50' '100:50:900:7x0'; do
+    e2e_install "$program" "$E2E_TMP/refused"
+    printf '[vorlex]\nForm1=%s\n' "$stored" >"$E2E_TMP/refused/vorlex.INI"
+    e2e_run "$E2E_TMP/refused/vorlex"
+    box=$(e2e_wait_window Erreur)
+    e2e_key_on "$box" Return
+    e2e_wait_for "the window" 20 main_window "$E2E_APP_PID"
+    main=$(main_window "$E2E_APP_PID")
+    hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+    [[ $hints != *"specified location"* ]] || e2e_fail "'$stored' states a position: $hints"
+    e2e_wait_for "the window manager's place" 10 at_geometry "$main" \
+        "$(((1280 - 816) / 2)) $(((1200 - 730) / 2)) 816 730"
+    echo "ok: '$stored' refused, the window placed by the window manager"
+    xdotool mousemove --sync $(((1280 - 816) / 2 + 816 - 23)) $(((1200 - 730) / 2 + 15)) click 1
+    e2e_wait_exit "$E2E_APP_PID" || e2e_fail "vorlex failed on close"
+    rm -rf "$E2E_TMP/refused"
+done
 
 [ "$E2E_FAILURES" -eq 0 ] || e2e_fail "$E2E_FAILURES check(s) failed"
 echo "wm_windows: all checks passed"
