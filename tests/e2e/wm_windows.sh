@@ -4,7 +4,8 @@
 # Alt + right-drag changes nothing and full screen is turned back; without
 # stored geometry the window manager places it, with one it opens exactly
 # there. The parameters window is modal and transient for the main window,
-# offers no maximize, and does not stay minimized. A stored geometry that is
+# offers no maximize, does not stay minimized, and is centred over the main
+# window from its first showing on. A stored geometry that is
 # refused leaves the place to the window manager.
 # Usage: wm_windows.sh PATH_TO_VORLEX
 # shellcheck source=tests/e2e/harness.sh
@@ -109,12 +110,38 @@ read -r x y w h < <(geometry "$main")
 
 # --- The parameters window: right click on the picture, "Outils", third
 # entry.
-xdotool mousemove --sync $((x + 600)) $((y + 200)) click 3
-e2e_wait_for "the menu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 2 ]"
-xdotool key Down Down Down Down Right
-e2e_wait_for "the submenu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 3 ]"
-xdotool key Down Down Return
-params=$(e2e_wait_window "$params_title")
+open_params() {
+    xdotool mousemove --sync $((x + 600)) $((y + 200)) click 3
+    e2e_wait_for "the menu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 2 ]"
+    xdotool key Down Down Down Down Right
+    e2e_wait_for "the submenu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 3 ]"
+    xdotool key Down Down Return
+    e2e_wait_window "$params_title"
+}
+# frame_rect WINDOW: "X Y WIDTH HEIGHT" of the window with the window
+# manager's frame.
+frame_rect() {
+    local info extents left right top bottom
+    info=$(xwininfo -id "$1")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] || return 1
+    IFS=, read -r left right top bottom <<<"$extents"
+    awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width/ { w = $NF } /^ *Height/ { h = $NF }
+        END { print x - l, y - t, w + l + r, h + t + b }' <<<"$info"
+}
+# centred_over_main WINDOW: its frame's centre lies on the main window's,
+# to the pixel that halving rounds.
+centred_over_main() {
+    local px py pw ph
+    read -r px py pw ph < <(frame_rect "$1") || return 1
+    local dx=$(((2 * px + pw) - (2 * x + w))) dy=$(((2 * py + ph) - (2 * y + h)))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+params=$(open_params)
+e2e_wait_for "the first showing centred over the main window" 10 centred_over_main "$params"
+first_showing=$(frame_rect "$params")
 transient=$(xprop -id "$params" WM_TRANSIENT_FOR | sed 's/.*# //')
 e2e_expect_eq "$((transient))" "$main" "parameters window transient for the main window"
 e2e_expect_eq "$(xprop -id "$params" _NET_WM_STATE | grep -c MODAL)" 1 "parameters window modal"
@@ -132,6 +159,14 @@ e2e_wait_for "the parameters window shown" 10 viewable "$params"
 e2e_wait_for "the main window shown" 10 viewable "$main"
 echo "ok: the parameters window and the main window came back from a minimize"
 
+xdotool windowactivate --sync "$params" key Escape
+e2e_wait_for "the parameters window closed" 10 bash -c "! xwininfo -id $params | grep -q IsViewable"
+
+# The second showing lands where the first did.
+params=$(open_params)
+e2e_wait_for "the second showing centred over the main window" 10 centred_over_main "$params"
+e2e_expect_eq "$(frame_rect "$params")" "$first_showing" \
+    "parameters window: second showing where the first was"
 xdotool windowactivate --sync "$params" key Escape
 e2e_wait_for "the parameters window closed" 10 bash -c "! xwininfo -id $params | grep -q IsViewable"
 
