@@ -47,6 +47,13 @@ spy() {
     E2E_PIDS+=($!)
 }
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+# point_at X Y: the pointer there (mousemove --sync waits in vain for a
+# pointer already in place).
+point_at() {
+    local here
+    here=$(xdotool getmouselocation --shell | awk -F= '$1 == "X" || $1 == "Y" { printf "%s ", $2 }')
+    [ "$here" = "$1 $2 " ] || xdotool mousemove --sync "$1" "$2"
+}
 
 E2E_SCREEN=1280x1200 e2e_start_x
 e2e_start_wm_keys W-F11 ToggleFullscreen
@@ -111,7 +118,8 @@ read -r x y w h < <(geometry "$main")
 # --- The parameters window: right click on the picture, "Outils", third
 # entry.
 open_params() {
-    xdotool mousemove --sync $((x + 600)) $((y + 200)) click 3
+    point_at $((x + 600)) $((y + 200))
+    xdotool click 3
     e2e_wait_for "the menu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 2 ]"
     xdotool key Down Down Down Down Right
     e2e_wait_for "the submenu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 3 ]"
@@ -203,7 +211,8 @@ for stored in 'gauche:50:816:730' '100 :50:816:730' '100::816:730' '100:50' '100
     e2e_wait_for "the window manager's place" 10 at_geometry "$main" \
         "$(((1280 - 816) / 2)) $(((1200 - 730) / 2)) 816 730"
     echo "ok: '$stored' refused, the window placed by the window manager"
-    xdotool mousemove --sync $(((1280 - 816) / 2 + 816 - 23)) $(((1200 - 730) / 2 + 15)) click 1
+    point_at $(((1280 - 816) / 2 + 816 - 23)) $(((1200 - 730) / 2 + 15))
+    xdotool click 1
     e2e_wait_exit "$E2E_APP_PID" || e2e_fail "vorlex failed on close"
     rm -rf "$E2E_TMP/refused"
 done
