@@ -51,16 +51,22 @@ close_and_check() {
         "the close stores the place"
 }
 
+# start_program DIR: the program installed in DIR, started; its pid in
+# pid, its main window in main, its place in x and y.
+start_program() {
+    e2e_install "$program" "$1"
+    e2e_run "$1/vorlex"
+    pid=$E2E_APP_PID
+    e2e_wait_for "the window" 20 main_window "$pid"
+    main=$(main_window "$pid")
+    read -r x y < <(place)
+}
+
 E2E_SCREEN=1280x1024 e2e_start_x
 
 # --- No window manager: the window follows the pointer itself, only while
 # the button that pressed on the bare caption row is held.
-e2e_install "$program" "$E2E_TMP/bare"
-e2e_run "$E2E_TMP/bare/vorlex"
-bare_pid=$E2E_APP_PID
-e2e_wait_for "the window" 20 main_window "$bare_pid"
-main=$(main_window "$bare_pid")
-read -r x y < <(place)
+start_program "$E2E_TMP/bare"
 
 # The minimize button takes its press; nothing minimizes a window without a
 # window manager, and a drag in the picture afterwards moves nothing.
@@ -82,17 +88,12 @@ e2e_sync_input
 e2e_expect_eq "$(place)" "$((x + 80)) $((y + 40))" "caption drag without a window manager"
 read -r x y < <(place)
 expect_still "after the release"
-close_and_check "$E2E_TMP/bare" "$bare_pid"
+close_and_check "$E2E_TMP/bare" "$pid"
 
 # --- Under openbox.
 e2e_start_wm
 wm=openbox
-e2e_install "$program" "$E2E_TMP/wm"
-e2e_run "$E2E_TMP/wm/vorlex"
-wm_pid=$E2E_APP_PID
-e2e_wait_for "the window" 20 main_window "$wm_pid"
-main=$(main_window "$wm_pid")
-read -r x y < <(place)
+start_program "$E2E_TMP/wm"
 
 # Minimize with the window's own button, restore from the window manager.
 for round in 1 2; do
@@ -143,7 +144,7 @@ xdotool windowactivate --sync "$main"
 e2e_wait_for "the restore" 10 viewable
 expect_still "minimize, focus elsewhere, restore"
 
-close_and_check "$E2E_TMP/wm" "$wm_pid"
+close_and_check "$E2E_TMP/wm" "$pid"
 
 [ "$E2E_FAILURES" -eq 0 ] || e2e_fail "$E2E_FAILURES check(s) failed"
 echo "caption_move: all checks passed"

@@ -20,6 +20,13 @@ class TestCaptionWindow : public QObject {
         QCoreApplication::sendEvent(Widget, &Event);
     }
 
+    // The form's window, shown at 100, 80.
+    static QWidget* ShowAt100x80(TCaptionForm& Form) {
+        Form.Widget()->move(100, 80);
+        Form.Show();
+        return Form.Widget();
+    }
+
 private slots:
     void clientAreaBelowCaption() {
         TCaptionForm Form(nullptr);
@@ -163,9 +170,7 @@ private slots:
 
     void draggingCaptionMovesWindow() {
         TCaptionForm Form(nullptr);
-        Form.Widget()->move(100, 80);
-        Form.Show();
-        QWidget* Window = Form.Widget();
+        QWidget* Window = ShowAt100x80(Form);
         SendMouse(Window, QEvent::MouseButtonPress, QPoint(60, 10), Qt::LeftButton);
         SendMouse(Window, QEvent::MouseMove, QPoint(90, 50), Qt::LeftButton);
         SendMouse(Window, QEvent::MouseButtonRelease, QPoint(90, 50), Qt::NoButton);
@@ -191,9 +196,7 @@ private slots:
         TCaptionForm Form(nullptr);
         Form.OnClose = [](TObject*, TCloseAction& Action) { Action = caNone; };
         new TJvCaptionButton(&Form);
-        Form.Widget()->move(100, 80);
-        Form.Show();
-        QWidget* Window = Form.Widget();
+        QWidget* Window = ShowAt100x80(Form);
         const QPoint At(Window->width() - FromRight, 10);
         QWidget* Button = Window->childAt(At);
         QVERIFY(Button != nullptr);
@@ -216,9 +219,7 @@ private slots:
     void dragEndsWithoutItsRelease() {
         QFETCH(QString, Ending);
         TCaptionForm Form(nullptr);
-        Form.Widget()->move(100, 80);
-        Form.Show();
-        QWidget* Window = Form.Widget();
+        QWidget* Window = ShowAt100x80(Form);
         SendMouse(Window, QEvent::MouseButtonPress, QPoint(60, 10), Qt::LeftButton);
         SendMouse(Window, QEvent::MouseMove, QPoint(70, 20), Qt::LeftButton);
         QCOMPARE(Window->pos(), QPoint(110, 90));
