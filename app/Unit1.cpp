@@ -79,7 +79,16 @@ TForm1::TForm1(TComponent* AOwner) : TCaptionForm(AOwner) {
 }
 
 void TForm1::FormCreate(TObject*) {
-    LoadWindowGeometry(this, QString());
+    // A stored geometry that cannot be read is not applied in part: the
+    // window opens where the window manager places it, at its design size,
+    // as at a first start.
+    const TPlacement Design = Placement();
+    try {
+        LoadWindowGeometry(this, QString());
+    } catch (const EConvertError&) {
+        SetPlacement(Design);
+        throw;
+    }
     LoadCheckStates(this, QString());
     ImagePath = ReadIniString(OptionsSection, ImageKey,
                               GetProgramFolder() + QStringLiteral("image.png"), QString());

@@ -3,6 +3,8 @@
 #include "forms/CaptionButton.h"
 #include "widgets/Application.h"
 
+#include "forms/SystemMove.h"
+
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QPainter>
@@ -48,8 +50,17 @@ protected:
         }
     }
 
+    // The press is the button's: it never reaches the caption row, whose
+    // press would start a move.
+    void mousePressEvent(QMouseEvent* Event) override {
+        FPressed = Event->button() == Qt::LeftButton;
+    }
+
     void mouseReleaseEvent(QMouseEvent* Event) override {
-        if (Event->button() != Qt::LeftButton || !rect().contains(Event->position().toPoint()))
+        const bool Pressed = FPressed;
+        FPressed = false;
+        if (!Pressed || Event->button() != Qt::LeftButton ||
+            !rect().contains(Event->position().toPoint()))
             return;
         if (FKind == Minimize)
             window()->showMinimized();
@@ -62,6 +73,7 @@ protected:
 
 private:
     TKind FKind;
+    bool FPressed = false;
 };
 
 // A caption button: toggle look, the click runs on the press.
@@ -191,6 +203,10 @@ void TCaptionWindow::showEvent(QShowEvent* Event) {
 
 void TCaptionWindow::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
+    // No move outlives a minimize, a restore or the loss of the focus.
+    if (Event->type() == QEvent::WindowStateChange ||
+        (Event->type() == QEvent::ActivationChange && !isActiveWindow()))
+        EndDrag();
     if (Event->type() == QEvent::WindowTitleChange || Event->type() == QEvent::WindowIconChange)
         update(0, 0, width(), CaptionHeight);
     // Some window managers offer full screen, or maximize, whatever the
@@ -220,28 +236,50 @@ void TCaptionWindow::paintEvent(QPaintEvent*) {
 }
 
 void TCaptionWindow::mousePressEvent(QMouseEvent* Event) {
-    if (Event->button() != Qt::LeftButton || Event->position().y() >= CaptionHeight)
+    EndDrag();
+    const QPoint At = Event->position().toPoint();
+    // Only the bare row: a button that let its press through still owns it.
+    if (Event->button() != Qt::LeftButton || At.y() >= CaptionHeight || childAt(At) != nullptr)
         return QWidget::mousePressEvent(Event);
     // The window manager moves the window when there is one; without one
     // the window follows the pointer itself.
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove())
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+        FDrag = TDrag::System;
         return;
-    FDragging = true;
+    }
+    FDrag = TDrag::Manual;
     FDragOffset = Event->globalPosition().toPoint() - pos();
 }
 
 void TCaptionWindow::mouseMoveEvent(QMouseEvent* Event) {
-    if (FDragging && (Event->buttons() & Qt::LeftButton))
-        move(Event->globalPosition().toPoint() - FDragOffset);
-    else
-        QWidget::mouseMoveEvent(Event);
+    if (FDrag != TDrag::Manual)
+        return QWidget::mouseMoveEvent(Event);
+    // A release that went elsewhere ends the move all the same.
+    if (!(Event->buttons() & Qt::LeftButton)) {
+        EndDrag();
+        return QWidget::mouseMoveEvent(Event);
+    }
+    move(Event->globalPosition().toPoint() - FDragOffset);
 }
 
 void TCaptionWindow::mouseReleaseEvent(QMouseEvent* Event) {
-    if (FDragging && Event->button() == Qt::LeftButton)
-        FDragging = false;
-    else
-        QWidget::mouseReleaseEvent(Event);
+    if (FDrag == TDrag::None || Event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(Event);
+    // The window manager takes the release of its own moves: one that
+    // reaches the window came before the window manager took the pointer,
+    // which would then keep the window on the pointer until the next click.
+    if (FDrag == TDrag::System)
+        CancelSystemMove(windowHandle());
+    EndDrag();
+}
+
+void TCaptionWindow::hideEvent(QHideEvent* Event) {
+    EndDrag();
+    QWidget::hideEvent(Event);
+}
+
+void TCaptionWindow::EndDrag() {
+    FDrag = TDrag::None;
 }
 
 void TCaptionWindow::contextMenuEvent(QContextMenuEvent* Event) {

@@ -10,8 +10,9 @@ class TJvCaptionButton;
 // A frameless top-level window that draws its own caption row: the icon,
 // the caption, the caption buttons and the window's own minimize and close
 // buttons. The client widget below the row holds the controls. Dragging the
-// row moves the window; the user can neither resize, maximize nor fill the
-// screen with it, only the program sets its size.
+// row moves the window; a press on a button of the row is the button's
+// alone. The user can neither resize, maximize nor fill the screen with the
+// window, only the program sets its size.
 class TCaptionWindow : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
@@ -52,7 +54,12 @@ private:
     QWidget* FClient;
     QWidget* FMinimize;
     QWidget* FClose;
+    // The move that a press on the bare caption row starts: by the window
+    // manager when it offers one, by the window itself otherwise.
+    enum class TDrag { None, System, Manual };
+    void EndDrag();
+
     std::vector<TButtonEntry> FButtons;
-    bool FDragging = false;
+    TDrag FDrag = TDrag::None;
     QPoint FDragOffset;
 };

@@ -72,6 +72,22 @@ void TForm::SetHeight(int Value) {
     ResizeWindow(Widget()->width(), Value - Frame);
 }
 
+TForm::TPlacement TForm::Placement() const {
+    return {OuterBounds(), PlacedByProgram()};
+}
+
+void TForm::SetPlacement(const TPlacement& Value) {
+    SetWidth(Value.Bounds.width());
+    SetHeight(Value.Bounds.height());
+    if (Value.Stated) {
+        SetLeft(Value.Bounds.left());
+        SetTop(Value.Bounds.top());
+        return;
+    }
+    Widget()->move(Value.Bounds.topLeft());
+    Widget()->setAttribute(Qt::WA_Moved, false);
+}
+
 int TForm::ClientWidth() const {
     return FClient->width();
 }

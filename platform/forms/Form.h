@@ -27,6 +27,15 @@ public:
     void SetWidth(int Value) override;
     void SetHeight(int Value) override;
 
+    // The outer bounds, and whether the program has stated the place; set
+    // back, a place never stated is again the window manager's to choose.
+    struct TPlacement {
+        QRect Bounds;
+        bool Stated = false;
+    };
+    TPlacement Placement() const;
+    void SetPlacement(const TPlacement& Value);
+
     int ClientWidth() const;
     int ClientHeight() const;
     void SetClientWidth(int Value);

@@ -26,6 +26,13 @@ public:
             return false;
         if (Event->type() == QEvent::Show && !Event->spontaneous())
             Place();
+        // The window manager's frame is known only once it has framed the
+        // window, after its first showing, and no event of its own tells:
+        // centred again with it by the first paint, the first showing lands
+        // where every later one does.
+        if (CentreOverMainForm && FramingEvent(Event->type()) && Form->Widget()->isVisible() &&
+            Form->Widget()->frameGeometry().size() != FCentredSize)
+            Centre();
         // A tool window can be neither minimized nor maximized: a modal one
         // hidden that way would leave its main window blocked.
         const Qt::WindowStates Refused =
@@ -44,6 +51,11 @@ public:
     }
 
 private:
+    static bool FramingEvent(QEvent::Type Type) {
+        return Type == QEvent::Move || Type == QEvent::Resize || Type == QEvent::Paint ||
+               Type == QEvent::WindowActivate;
+    }
+
     void Place() {
         QWidget* Window = Form->Widget();
         if (ToolWindow)
@@ -55,10 +67,18 @@ private:
         // the main window and minimizes and restores the two together.
         if (ToolWindow && Window->windowHandle() != nullptr)
             Window->windowHandle()->setTransientParent(Main->Widget()->windowHandle());
-        if (!CentreOverMainForm)
+        if (CentreOverMainForm)
+            Centre();
+    }
+
+    void Centre() {
+        QWidget* Window = Form->Widget();
+        TForm* Main = Application != nullptr ? Application->MainForm() : nullptr;
+        if (Main == nullptr || Main == Form)
             return;
         const QRect Over = Main->Widget()->frameGeometry();
         const QSize Size = Window->frameGeometry().size();
+        FCentredSize = Size;
         QPoint TopLeft = Over.center() - QPoint(Size.width() / 2, Size.height() / 2);
         // Its caption stays reachable when the main window sits at the top left.
         if (const QScreen* Screen = Main->Widget()->screen()) {
@@ -68,6 +88,8 @@ private:
         }
         Window->move(TopLeft);
     }
+
+    QSize FCentredSize;
 };
 
 TShowFilter* ShowFilterOf(TForm* Form) {

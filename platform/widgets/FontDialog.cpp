@@ -2,11 +2,17 @@
 
 #include "printing/PrinterList.h"
 #include "widgets/FontFaces.h"
+#include "widgets/FontStyleNames.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyledItemDelegate>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -63,6 +69,78 @@ protected:
     }
 };
 
+// Shows a style list's names in French; the dialog goes on choosing by the
+// faces' own names.
+class TFrenchStyleNames : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& Value, const QLocale& Locale) const override {
+        return FrenchFontStyleName(QStyledItemDelegate::displayText(Value, Locale));
+    }
+};
+
+// The dialog's list of the styles of Family: the one list holding only
+// those.
+QListView* StyleListOf(const QFontDialog& Dialog, const QString& Family) {
+    const QStringList Styles = QFontDatabase::styles(Family);
+    for (QListView* View : Dialog.findChildren<QListView*>()) {
+        const QAbstractItemModel* Model = View->model();
+        if (Model == nullptr || Model->rowCount() != Styles.size() || Styles.isEmpty())
+            continue;
+        bool Same = true;
+        for (int Row = 0; Row < Model->rowCount() && Same; ++Row)
+            Same = Styles.contains(Model->index(Row, 0).data().toString());
+        if (Same)
+            return View;
+    }
+    return nullptr;
+}
+
+// Puts the style names of the dialog in French: the list and the line above
+// it, which shows the list's current name.
+void ShowStylesInFrench(QFontDialog& Dialog) {
+    QListView* Styles = StyleListOf(Dialog, Dialog.currentFont().family());
+    if (Styles == nullptr)
+        return;
+    Styles->setItemDelegate(new TFrenchStyleNames(Styles));
+    const QString Current = Styles->currentIndex().data().toString();
+    for (QLineEdit* Edit : Dialog.findChildren<QLineEdit*>()) {
+        if (Edit->text() != Current)
+            continue;
+        // Only a face's own name is put in French: the French one stays.
+        QObject::connect(Edit, &QLineEdit::textChanged, Edit, [Edit, Styles](const QString& Text) {
+            if (!Styles->model()
+                     ->match(Styles->model()->index(0, 0), Qt::DisplayRole, Text, 1,
+                             Qt::MatchExactly)
+                     .isEmpty())
+                Edit->setText(FrenchFontStyleName(Text));
+        });
+        Edit->setText(FrenchFontStyleName(Current));
+        return;
+    }
+}
+
+// The font with the name of the family's face that draws it, so that the
+// dialog opens on that face: it looks the face up by the name of the font's
+// weight and slant, which the French texts turn into names ("Gras") that no
+// face carries.
+QFont WithFaceName(QFont Font) {
+    const QString Family = Font.family();
+    const int Wanted = Font.bold() ? QFont::Bold : QFont::Normal;
+    int Nearest = -1;
+    for (const QString& Style : QFontDatabase::styles(Family)) {
+        if (QFontDatabase::italic(Family, Style) != Font.italic())
+            continue;
+        const int Distance = std::abs(QFontDatabase::weight(Family, Style) - Wanted);
+        if (Nearest < 0 || Distance < Nearest) {
+            Nearest = Distance;
+            Font.setStyleName(Style);
+        }
+    }
+    return Font;
+}
+
 } // namespace
 
 bool TFontDialog::Execute() {
@@ -72,7 +150,8 @@ bool TFontDialog::Execute() {
     if (Answer())
         return Answer()(Font);
     AddPendingStyleFaces();
-    QFontDialog Dialog(Font.ToQFont(), QApplication::activeWindow());
+    QFontDialog Dialog(WithFaceName(Font.ToQFont()), QApplication::activeWindow());
+    ShowStylesInFrench(Dialog);
     // Found by the toolkit's own name for it; without it the sample stays as
     // the toolkit draws it.
     if (auto* Sample = Dialog.findChild<QWidget*>(QStringLiteral("qt_fontDialog_sampleEdit"))) {

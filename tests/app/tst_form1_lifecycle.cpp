@@ -248,6 +248,38 @@ private slots:
         QCOMPARE(Application->MainForm(), Form);
     }
 
+    // Each way a stored geometry is refused: the conversion error, and the
+    // window at its design size, its place left to the window manager.
+    void refusedGeometryLeavesThePlaceToTheWindowManager_data() {
+        QTest::addColumn<QString>("Stored");
+        QTest::addColumn<QString>("BadPart");
+        QTest::newRow("text") << "gauche:50:816:730"
+                              << "gauche";
+        QTest::newRow("blank before a colon") << "100 :50:816:730"
+                                              << "100 ";
+        QTest::newRow("blank part") << "100::816:730"
+                                    << "";
+        QTest::newRow("too few parts") << "100:50"
+                                       << "";
+        QTest::newRow("bad height, after the rest") << "100:50:900:7x0"
+                                                    << "7x0";
+    }
+
+    void refusedGeometryLeavesThePlaceToTheWindowManager() {
+        QFETCH(QString, Stored);
+        QFETCH(QString, BadPart);
+        F->WriteIni("[vorlex]\nForm1=" + Stored + "\n");
+        TForm1* Form = F->Start();
+        QCOMPARE(F->Boxes.size(), 1);
+        QCOMPARE(F->Boxes[0].Type, mtError);
+        QCOMPARE(F->Boxes[0].Text,
+                 QStringLiteral("''%1'' n'est pas une valeur entière valide").arg(BadPart));
+        QVERIFY(!Form->Widget()->testAttribute(Qt::WA_Moved));
+        QCOMPARE(QRect(Form->Left(), Form->Top(), Form->Width(), Form->Height()),
+                 QRect(0, 0, 816, 730));
+        QCOMPARE(Form->ClientHeight(), 700);
+    }
+
     void storedFieldValues_data() {
         QTest::addColumn<QString>("Ini");
         QTest::addColumn<QString>("Name");

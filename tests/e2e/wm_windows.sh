@@ -4,7 +4,9 @@
 # Alt + right-drag changes nothing and full screen is turned back; without
 # stored geometry the window manager places it, with one it opens exactly
 # there. The parameters window is modal and transient for the main window,
-# offers no maximize, and does not stay minimized.
+# offers no maximize, does not stay minimized, and is centred over the main
+# window from its first showing on. A stored geometry that is
+# refused leaves the place to the window manager.
 # Usage: wm_windows.sh PATH_TO_VORLEX
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
@@ -45,6 +47,13 @@ spy() {
     E2E_PIDS+=($!)
 }
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+# point_at X Y: the pointer there (mousemove --sync waits in vain for a
+# pointer already in place).
+point_at() {
+    local here
+    here=$(xdotool getmouselocation --shell | awk -F= '$1 == "X" || $1 == "Y" { printf "%s ", $2 }')
+    [ "$here" = "$1 $2 " ] || xdotool mousemove --sync "$1" "$2"
+}
 
 E2E_SCREEN=1280x1200 e2e_start_x
 e2e_start_wm_keys W-F11 ToggleFullscreen
@@ -108,12 +117,39 @@ read -r x y w h < <(geometry "$main")
 
 # --- The parameters window: right click on the picture, "Outils", third
 # entry.
-xdotool mousemove --sync $((x + 600)) $((y + 200)) click 3
-e2e_wait_for "the menu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 2 ]"
-xdotool key Down Down Down Down Right
-e2e_wait_for "the submenu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 3 ]"
-xdotool key Down Down Return
-params=$(e2e_wait_window "$params_title")
+open_params() {
+    point_at $((x + 600)) $((y + 200))
+    xdotool click 3
+    e2e_wait_for "the menu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 2 ]"
+    xdotool key Down Down Down Down Right
+    e2e_wait_for "the submenu" 10 bash -c "[ \$(xdotool search --onlyvisible --pid $first_pid | wc -l) -ge 3 ]"
+    xdotool key Down Down Return
+    e2e_wait_window "$params_title"
+}
+# frame_rect WINDOW: "X Y WIDTH HEIGHT" of the window with the window
+# manager's frame.
+frame_rect() {
+    local info extents left right top bottom
+    info=$(xwininfo -id "$1")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    [ -n "$extents" ] || return 1
+    IFS=, read -r left right top bottom <<<"$extents"
+    awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width/ { w = $NF } /^ *Height/ { h = $NF }
+        END { print x - l, y - t, w + l + r, h + t + b }' <<<"$info"
+}
+# centred_over_main WINDOW: its frame's centre lies on the main window's,
+# to the pixel that halving rounds.
+centred_over_main() {
+    local px py pw ph
+    read -r px py pw ph < <(frame_rect "$1") || return 1
+    local dx=$(((2 * px + pw) - (2 * x + w))) dy=$(((2 * py + ph) - (2 * y + h)))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+params=$(open_params)
+e2e_wait_for "the first showing centred over the main window" 10 centred_over_main "$params"
+first_showing=$(frame_rect "$params")
 transient=$(xprop -id "$params" WM_TRANSIENT_FOR | sed 's/.*# //')
 e2e_expect_eq "$((transient))" "$main" "parameters window transient for the main window"
 e2e_expect_eq "$(xprop -id "$params" _NET_WM_STATE | grep -c MODAL)" 1 "parameters window modal"
@@ -134,6 +170,14 @@ echo "ok: the parameters window and the main window came back from a minimize"
 xdotool windowactivate --sync "$params" key Escape
 e2e_wait_for "the parameters window closed" 10 bash -c "! xwininfo -id $params | grep -q IsViewable"
 
+# The second showing lands where the first did.
+params=$(open_params)
+e2e_wait_for "the second showing centred over the main window" 10 centred_over_main "$params"
+e2e_expect_eq "$(frame_rect "$params")" "$first_showing" \
+    "parameters window: second showing where the first was"
+xdotool windowactivate --sync "$params" key Escape
+e2e_wait_for "the parameters window closed" 10 bash -c "! xwininfo -id $params | grep -q IsViewable"
+
 # --- The close stores the geometry as it stands.
 xdotool mousemove --sync $((x + w - 23)) $((y + 15)) click 1
 e2e_wait_exit "$first_pid" || e2e_fail "vorlex failed on close"
@@ -151,6 +195,27 @@ e2e_expect_eq "$(xprop -id "$main" WM_NORMAL_HINTS | grep -c 'user specified loc
     "stored place stated as the user's"
 xdotool mousemove --sync $((150 + 816 - 23)) $((90 + 15)) click 1
 e2e_wait_exit "$E2E_APP_PID" || e2e_fail "vorlex failed on close"
+
+# --- A stored geometry that is refused, for each reason: the conversion
+# error, then the window where the window manager places it, as with none.
+for stored in 'gauche:50:816:730' '100 :50:816:730' '100::816:730' '100:50' '100:50:900:7x0'; do
+    e2e_install "$program" "$E2E_TMP/refused"
+    printf '[vorlex]\nForm1=%s\n' "$stored" >"$E2E_TMP/refused/vorlex.INI"
+    e2e_run "$E2E_TMP/refused/vorlex"
+    box=$(e2e_wait_window Erreur)
+    e2e_key_on "$box" Return
+    e2e_wait_for "the window" 20 main_window "$E2E_APP_PID"
+    main=$(main_window "$E2E_APP_PID")
+    hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+    [[ $hints != *"specified location"* ]] || e2e_fail "'$stored' states a position: $hints"
+    e2e_wait_for "the window manager's place" 10 at_geometry "$main" \
+        "$(((1280 - 816) / 2)) $(((1200 - 730) / 2)) 816 730"
+    echo "ok: '$stored' refused, the window placed by the window manager"
+    point_at $(((1280 - 816) / 2 + 816 - 23)) $(((1200 - 730) / 2 + 15))
+    xdotool click 1
+    e2e_wait_exit "$E2E_APP_PID" || e2e_fail "vorlex failed on close"
+    rm -rf "$E2E_TMP/refused"
+done
 
 [ "$E2E_FAILURES" -eq 0 ] || e2e_fail "$E2E_FAILURES check(s) failed"
 echo "wm_windows: all checks passed"

@@ -20,6 +20,13 @@ class TestCaptionWindow : public QObject {
         QCoreApplication::sendEvent(Widget, &Event);
     }
 
+    // The form's window, shown at 100, 80.
+    static QWidget* ShowAt100x80(TCaptionForm& Form) {
+        Form.Widget()->move(100, 80);
+        Form.Show();
+        return Form.Widget();
+    }
+
 private slots:
     void clientAreaBelowCaption() {
         TCaptionForm Form(nullptr);
@@ -163,9 +170,7 @@ private slots:
 
     void draggingCaptionMovesWindow() {
         TCaptionForm Form(nullptr);
-        Form.Widget()->move(100, 80);
-        Form.Show();
-        QWidget* Window = Form.Widget();
+        QWidget* Window = ShowAt100x80(Form);
         SendMouse(Window, QEvent::MouseButtonPress, QPoint(60, 10), Qt::LeftButton);
         SendMouse(Window, QEvent::MouseMove, QPoint(90, 50), Qt::LeftButton);
         SendMouse(Window, QEvent::MouseButtonRelease, QPoint(90, 50), Qt::NoButton);
@@ -174,6 +179,64 @@ private slots:
         SendMouse(Window, QEvent::MouseButtonPress, QPoint(60, 200), Qt::LeftButton);
         SendMouse(Window, QEvent::MouseMove, QPoint(90, 250), Qt::LeftButton);
         QCOMPARE(Window->pos(), QPoint(130, 120));
+    }
+
+    // A press on a button of the caption row is the button's: dragging from
+    // it, or later over the bare row with the button still held, moves
+    // nothing.
+    void pressOnCaptionButtonsMovesNothing_data() {
+        QTest::addColumn<int>("FromRight");
+        QTest::newRow("minimize") << TCaptionWindow::SystemButtonWidth * 3 / 2;
+        QTest::newRow("close") << TCaptionWindow::SystemButtonWidth / 2;
+        QTest::newRow("caption button") << 2 * TCaptionWindow::SystemButtonWidth + 20;
+    }
+
+    void pressOnCaptionButtonsMovesNothing() {
+        QFETCH(int, FromRight);
+        TCaptionForm Form(nullptr);
+        Form.OnClose = [](TObject*, TCloseAction& Action) { Action = caNone; };
+        new TJvCaptionButton(&Form);
+        QWidget* Window = ShowAt100x80(Form);
+        const QPoint At(Window->width() - FromRight, 10);
+        QWidget* Button = Window->childAt(At);
+        QVERIFY(Button != nullptr);
+        SendMouse(Button, QEvent::MouseButtonPress, Button->mapFrom(Window, At), Qt::LeftButton);
+        SendMouse(Window, QEvent::MouseMove, At + QPoint(-200, 40), Qt::LeftButton);
+        SendMouse(Window, QEvent::MouseMove, QPoint(60, 10), Qt::LeftButton);
+        QCOMPARE(Window->pos(), QPoint(100, 80));
+    }
+
+    // What ends a drag of the caption row before its release: the window
+    // then stays where it is, whatever the pointer does.
+    void dragEndsWithoutItsRelease_data() {
+        QTest::addColumn<QString>("Ending");
+        QTest::newRow("minimize and restore") << "minimize";
+        QTest::newRow("focus lost") << "focus";
+        QTest::newRow("hidden and shown") << "hide";
+        QTest::newRow("release seen elsewhere") << "release";
+    }
+
+    void dragEndsWithoutItsRelease() {
+        QFETCH(QString, Ending);
+        TCaptionForm Form(nullptr);
+        QWidget* Window = ShowAt100x80(Form);
+        SendMouse(Window, QEvent::MouseButtonPress, QPoint(60, 10), Qt::LeftButton);
+        SendMouse(Window, QEvent::MouseMove, QPoint(70, 20), Qt::LeftButton);
+        QCOMPARE(Window->pos(), QPoint(110, 90));
+        if (Ending == "minimize") {
+            Window->setWindowState(Qt::WindowMinimized);
+            Window->setWindowState(Qt::WindowNoState);
+        } else if (Ending == "focus") {
+            QEvent Deactivated(QEvent::ActivationChange);
+            QCoreApplication::sendEvent(Window, &Deactivated);
+        } else if (Ending == "hide") {
+            Window->hide();
+            Window->show();
+        } else {
+            SendMouse(Window, QEvent::MouseMove, QPoint(80, 20), Qt::NoButton);
+        }
+        SendMouse(Window, QEvent::MouseMove, QPoint(300, 200), Qt::LeftButton);
+        QCOMPARE(Window->pos(), QPoint(110, 90));
     }
 };
 
