@@ -3,6 +3,7 @@
 #include "Fields.h"
 #include "core/Exceptions.h"
 #include "ini/ReadOnlyFile.h"
+#include "pictures/Picture.h"
 #include "qm32_ini.h"
 #include "resources/ResourceLoader.h"
 #include "widgets/Application.h"
@@ -15,6 +16,19 @@ QString ImagePath;
 
 namespace {
 
+// The stored background picture, and whether there is a file to load: a
+// folder does not count, nor a link whose target is gone; a pipe or a device
+// is refused by the loader with its message.
+QString StoredImagePath() {
+    return ReadIniString(QStringLiteral("OPTIONS"), QStringLiteral("IMAGE"),
+                         GetProgramFolder() + QStringLiteral("image.png"), QString());
+}
+
+bool ImageToLoad(const QString& Path) {
+    const QFileInfo Stored(Path);
+    return Stored.exists() && !Stored.isDir();
+}
+
 template <class T> void FindInto(TForm* Form, T*& Field, const char* Name) {
     Field = dynamic_cast<T*>(Form->FindComponent(QLatin1String(Name)));
     if (Field == nullptr)
@@ -25,6 +39,11 @@ template <class T> void FindInto(TForm* Form, T*& Field, const char* Name) {
 } // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TCaptionForm(AOwner) {
+    // The picture decodes while the window is built; the create handler
+    // takes it.
+    const QString Stored = StoredImagePath();
+    if (ImageToLoad(Stored))
+        PrefetchPicture(Stored);
     LoadFormResource(this, QStringLiteral(":/forms/TForm1.json"));
     FindInto(this, ScrollBox1, "ScrollBox1");
     FindInto(this, Image1, "Image1");
@@ -80,12 +99,8 @@ TForm1::TForm1(TComponent* AOwner) : TCaptionForm(AOwner) {
 void TForm1::FormCreate(TObject*) {
     LoadWindowGeometry(this, QString());
     LoadCheckStates(this, QString());
-    ImagePath = ReadIniString(QStringLiteral("OPTIONS"), QStringLiteral("IMAGE"),
-                              GetProgramFolder() + QStringLiteral("image.png"), QString());
-    // A folder does not count, nor a link whose target is gone; a pipe or a
-    // device is refused by the loader with its message.
-    const QFileInfo Stored(ImagePath);
-    if (Stored.exists() && !Stored.isDir())
+    ImagePath = StoredImagePath();
+    if (ImageToLoad(ImagePath))
         Image1->Picture().LoadFromFile(ImagePath);
     Get_EDIT->Execute();
 }

@@ -14,7 +14,7 @@ parallel=${2:-4}
 shift $(($# > 2 ? 2 : $#))
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] ||
-    targets=(ini integer commandline launcherline rawpicture bmp ico png jpeg tiff wmf emf
+    targets=(ini integer commandline launcherline rawpicture answer bmp ico png jpeg tiff wmf emf
         wmf_records emf_records)
 
 if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then

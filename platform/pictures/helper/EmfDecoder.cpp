@@ -1,23 +1,104 @@
-#include "MetafileDecoder.h"
+#include "PictureDecoder.h"
 
+#include <QtEndian>
+#include <cairo.h>
+#include <cmath>
 #include <cstdlib>
 #include <emf2svg.h>
+#include <librsvg/rsvg.h>
+#include <memory>
+#include <optional>
 
-TDecodeStatus ConvertEnhancedMetafile(const std::string& Data, uint32_t Width, uint32_t Height,
-                                      std::string& Svg) {
+namespace {
+
+constexpr uint32_t EmrHeader = 1;
+constexpr uint32_t EmfSignature = 0x464D4520;
+constexpr size_t BaseHeaderBytes = 88;
+
+uint32_t Unsigned32(const std::string& Data, size_t Pos) {
+    return qFromLittleEndian<quint32>(Data.data() + Pos);
+}
+
+int32_t Signed32(const std::string& Data, size_t Pos) {
+    return qFromLittleEndian<qint32>(Data.data() + Pos);
+}
+
+// Saturated: a forged frame gives a size the limits refuse, not an overflow.
+int Pixels(double Value) {
+    return int(std::min<long long>(std::llround(Value), 1LL << 30));
+}
+
+// The header's frame (hundredths of a millimetre, edges included) at 96 dpi.
+// Only the base header is read: the fields that may follow it depend on the
+// header's size and on where the description lies, and the frame needs none.
+std::optional<QSize> FrameSize(const std::string& Data) {
+    if (Data.size() < BaseHeaderBytes || Unsigned32(Data, 0) != EmrHeader ||
+        Unsigned32(Data, 4) < BaseHeaderBytes || Unsigned32(Data, 4) > Data.size() ||
+        Unsigned32(Data, 40) != EmfSignature)
+        return std::nullopt;
+    const long long Width = std::llabs(qint64(Signed32(Data, 32)) - Signed32(Data, 24));
+    const long long Height = std::llabs(qint64(Signed32(Data, 36)) - Signed32(Data, 28));
+    return QSize(Pixels(double(Width) * 96 / 2540), Pixels(double(Height) * 96 / 2540));
+}
+
+std::optional<std::string> ConvertToSvg(std::string Content, QSize Size) {
     static char NameSpace[] = "";
     generatorOptions Options{};
     Options.nameSpace = NameSpace;
     Options.svgDelimiter = true;
-    Options.imgWidth = double(Width);
-    Options.imgHeight = double(Height);
-    std::string Content = Data;
+    Options.imgWidth = double(Size.width());
+    Options.imgHeight = double(Size.height());
     char* Out = nullptr;
     size_t OutLength = 0;
     const int Converted = emf2svg(&Content[0], Content.size(), &Out, &OutLength, &Options);
-    if (Out != nullptr) {
-        Svg.assign(Out, OutLength);
-        std::free(Out);
+    std::unique_ptr<char, decltype(&std::free)> Owned(Out, &std::free);
+    if (Converted == 0 || Out == nullptr || OutLength == 0)
+        return std::nullopt;
+    return std::string(Out, OutLength);
+}
+
+// librsvg on white. Given from memory, the document has no base address,
+// so librsvg loads nothing it refers to outside itself.
+bool DrawSvg(const std::string& Svg, QImage& Image) {
+    GError* Error = nullptr;
+    RsvgHandle* const Handle = rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(Svg.data()), gsize(Svg.size()), &Error);
+    if (Handle == nullptr) {
+        g_clear_error(&Error);
+        return false;
     }
-    return Converted != 0 && !Svg.empty() ? TDecodeStatus::Drawn : TDecodeStatus::Damaged;
+    cairo_surface_t* const Surface =
+        cairo_image_surface_create_for_data(Image.bits(), CAIRO_FORMAT_ARGB32, Image.width(),
+                                            Image.height(), int(Image.bytesPerLine()));
+    cairo_t* const Cairo = cairo_create(Surface);
+    cairo_set_source_rgb(Cairo, 1, 1, 1);
+    cairo_paint(Cairo);
+    const RsvgRectangle Viewport{0, 0, double(Image.width()), double(Image.height())};
+    const bool Drawn = rsvg_handle_render_document(Handle, Cairo, &Viewport, &Error) != FALSE &&
+                       cairo_status(Cairo) == CAIRO_STATUS_SUCCESS;
+    g_clear_error(&Error);
+    cairo_destroy(Cairo);
+    cairo_surface_flush(Surface);
+    cairo_surface_destroy(Surface);
+    g_object_unref(Handle);
+    return Drawn;
+}
+
+} // namespace
+
+TDecodedPicture DrawEnhancedMetafile(const std::string& Data, const TPictureLimits& Limits) {
+    const std::optional<QSize> Size = FrameSize(Data);
+    if (!Size || Size->isEmpty())
+        return DamagedPicture();
+    if (!WithinLimits(*Size, Limits))
+        return TooLargePicture(*Size);
+    const std::optional<std::string> Svg = ConvertToSvg(Data, *Size);
+    if (!Svg)
+        return DamagedPicture();
+    QImage Image(*Size, QImage::Format_ARGB32_Premultiplied);
+    if (Image.isNull() || !DrawSvg(*Svg, Image))
+        return DamagedPicture();
+    Image.setDotsPerMeterX(3780);
+    Image.setDotsPerMeterY(3780);
+    return DrawnPicture(std::move(Image));
 }

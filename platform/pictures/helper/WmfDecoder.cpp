@@ -1,9 +1,12 @@
-#include "MetafileDecoder.h"
+#include "PictureDecoder.h"
 
+#include <QtEndian>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <optional>
 
 namespace {
 
@@ -67,44 +70,67 @@ private:
     FILE* FFile;
 };
 
-bool WithinLimits(uint32_t Width, uint32_t Height, const TPictureLimits& Limits) {
-    return Width <= Limits.MaxSide && Height <= Limits.MaxSide &&
-           uint64_t(Width) * Height <= Limits.MaxPixels;
+constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
+constexpr size_t PlaceableHeaderBytes = 22;
+
+int16_t Signed16(const std::string& Data, size_t Pos) {
+    return qFromLittleEndian<qint16>(Data.data() + Pos);
+}
+
+// Saturated: a forged frame gives a size the limits refuse, not an overflow.
+int Pixels(double Value) {
+    return int(std::min<long long>(std::llround(Value), 1LL << 30));
+}
+
+// The size of the placeable header's frame at 96 dpi; 0 x 0 without that
+// header (libwmf's own size then); nothing when the frame is empty.
+std::optional<QSize> PlaceableSize(const std::string& Data) {
+    if (Data.size() < PlaceableHeaderBytes ||
+        qFromLittleEndian<quint32>(Data.data()) != PlaceableKey)
+        return QSize(0, 0);
+    const int Inch = qFromLittleEndian<quint16>(Data.data() + 14);
+    const long long Width = std::llabs(Signed16(Data, 10) - Signed16(Data, 6));
+    const long long Height = std::llabs(Signed16(Data, 12) - Signed16(Data, 8));
+    if (Inch == 0 || Width == 0 || Height == 0)
+        return std::nullopt;
+    return QSize(Pixels(double(Width) * 96 / Inch), Pixels(double(Height) * 96 / Inch));
 }
 
 } // namespace
 
-TDecodeStatus DrawWindowsMetafile(const std::string& Data, uint32_t& Width, uint32_t& Height,
-                                  const TPictureLimits& Limits, std::string& Png) {
+TDecodedPicture DrawWindowsMetafile(const std::string& Data, const TPictureLimits& Limits) {
+    const std::optional<QSize> Frame = PlaceableSize(Data);
+    if (!Frame)
+        return DamagedPicture();
+    if (!WithinLimits(*Frame, Limits))
+        return TooLargePicture(*Frame);
+    uint32_t Width = uint32_t(Frame->width());
+    uint32_t Height = uint32_t(Frame->height());
     WmfSession Session;
     wmfAPI* const Api = Session.Api();
     MemoryStream Stream;
-    if (Api == nullptr || Stream.File() == nullptr) {
-        return TDecodeStatus::Damaged;
-    }
+    if (Api == nullptr || Stream.File() == nullptr)
+        return DamagedPicture();
     std::string Content = Data;
     // The extent of what the records draw, in libwmf's device units, whatever
     // window origin, extent and mapping mode they set.
     wmfD_Rect Drawn{};
     if (wmf_mem_open(Api, reinterpret_cast<unsigned char*>(&Content[0]), long(Content.size())) !=
             wmf_E_None ||
-        wmf_scan(Api, 0, &Drawn) != wmf_E_None) {
-        return TDecodeStatus::Damaged;
-    }
+        wmf_scan(Api, 0, &Drawn) != wmf_E_None)
+        return DamagedPicture();
     if (Width == 0 || Height == 0) {
         unsigned int Own[2] = {0, 0};
-        if (wmf_display_size(Api, &Own[0], &Own[1], 96, 96) != wmf_E_None) {
-            return TDecodeStatus::Damaged;
-        }
+        if (wmf_display_size(Api, &Own[0], &Own[1], 96, 96) != wmf_E_None)
+            return DamagedPicture();
+        const QSize Size(Pixels(Own[0]), Pixels(Own[1]));
+        if (!WithinLimits(Size, Limits))
+            return TooLargePicture(Size);
         Width = Own[0];
         Height = Own[1];
     }
-    if (!WithinLimits(Width, Height, Limits)) {
-        return TDecodeStatus::TooLarge;
-    }
-    if (Width == 0 || Height == 0 || !(Drawn.BR.x > Drawn.TL.x) || !(Drawn.BR.y > Drawn.TL.y)) {
-        return TDecodeStatus::Damaged;
-    }
+    if (Width == 0 || Height == 0 || !(Drawn.BR.x > Drawn.TL.x) || !(Drawn.BR.y > Drawn.TL.y))
+        return DamagedPicture();
     wmf_gd_t* const Device = WMF_GD_GetData(Api);
     Device->type = wmf_gd_png;
     Device->file = Stream.File();
@@ -115,8 +141,14 @@ TDecodeStatus DrawWindowsMetafile(const std::string& Data, uint32_t& Width, uint
     const bool Played = wmf_play(Api, 0, &Drawn) == wmf_E_None;
     wmf_mem_close(Api);
     Session.Close();
-    if (!Stream.Take(Png) || !Played || Png.empty()) {
-        return TDecodeStatus::Damaged;
-    }
-    return TDecodeStatus::Drawn;
+    std::string Png;
+    if (!Stream.Take(Png) || !Played || Png.empty())
+        return DamagedPicture();
+    QImage Image =
+        QImage::fromData(QByteArray::fromRawData(Png.data(), qsizetype(Png.size())), "png");
+    if (Image.size() != QSize(int(Width), int(Height)))
+        return DamagedPicture();
+    Image.setDotsPerMeterX(3780);
+    Image.setDotsPerMeterY(3780);
+    return DrawnPicture(std::move(Image));
 }

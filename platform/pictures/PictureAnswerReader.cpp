@@ -1,0 +1,40 @@
+#include "pictures/PictureAnswerReader.h"
+
+#include "pictures/PictureAnswer.h"
+#include "pictures/PictureFile.h"
+
+#include <climits>
+
+QImage ReadPictureAnswer(const QString& FileName, qint64 AnswerBytes, const TAnswerRead& Read) {
+    TPictureAnswerHeader Header;
+    if (AnswerBytes < qint64(PictureAnswerHeaderBytes) ||
+        !Read(0, reinterpret_cast<char*>(&Header), qint64(PictureAnswerHeaderBytes)) ||
+        Header.Magic != PictureAnswerMagic)
+        RaiseDamagedPicture(FileName);
+    const QSize Size(int(qMin<quint32>(Header.Width, INT_MAX)),
+                     int(qMin<quint32>(Header.Height, INT_MAX)));
+    if (Header.Verdict == TPictureVerdict::TooLarge &&
+        AnswerBytes == qint64(PictureAnswerHeaderBytes))
+        CheckPictureSize(FileName, Size);
+    // Too large in name only, or a picture with no pixels: not sound.
+    if (Header.Verdict != TPictureVerdict::Drawn || Size.isEmpty() ||
+        Header.DotsPerMeterX > PictureAnswerMaxDotsPerMeter ||
+        Header.DotsPerMeterY > PictureAnswerMaxDotsPerMeter)
+        RaiseDamagedPicture(FileName);
+    CheckPictureSize(FileName, Size);
+    const qint64 Row = qint64(Size.width()) * 4;
+    if (AnswerBytes != qint64(PictureAnswerHeaderBytes) + Row * Size.height())
+        RaiseDamagedPicture(FileName);
+    QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
+    if (Image.isNull())
+        RaiseDamagedPicture(FileName);
+    for (int Y = 0; Y < Size.height(); ++Y)
+        if (!Read(qint64(PictureAnswerHeaderBytes) + Row * Y,
+                  reinterpret_cast<char*>(Image.scanLine(Y)), Row))
+            RaiseDamagedPicture(FileName);
+    if (Header.DotsPerMeterX > 0 && Header.DotsPerMeterY > 0) {
+        Image.setDotsPerMeterX(int(Header.DotsPerMeterX));
+        Image.setDotsPerMeterY(int(Header.DotsPerMeterY));
+    }
+    return Image;
+}
