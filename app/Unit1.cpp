@@ -38,12 +38,17 @@ template <class T> void FindInto(TForm* Form, T*& Field, const char* Name) {
 
 } // namespace
 
+void PrefetchStoredPicture() {
+    // Whatever fails here, the create handler meets again and reports.
+    try {
+        const QString Stored = StoredImagePath();
+        if (ImageToLoad(Stored))
+            PrefetchPicture(Stored);
+    } catch (const Exception&) {
+    }
+}
+
 TForm1::TForm1(TComponent* AOwner) : TCaptionForm(AOwner) {
-    // The picture decodes while the window is built; the create handler
-    // takes it.
-    const QString Stored = StoredImagePath();
-    if (ImageToLoad(Stored))
-        PrefetchPicture(Stored);
     LoadFormResource(this, QStringLiteral(":/forms/TForm1.json"));
     FindInto(this, ScrollBox1, "ScrollBox1");
     FindInto(this, Image1, "Image1");

@@ -5,6 +5,20 @@
 
 #include <climits>
 
+namespace {
+
+bool Opaque(const QImage& Image) {
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        const auto* Row = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
+        for (int X = 0; X < Image.width(); ++X)
+            if (qAlpha(Row[X]) != 255)
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QImage ReadPictureAnswer(const QString& FileName, qint64 AnswerBytes, const TAnswerRead& Read) {
     TPictureAnswerHeader Header;
     if (AnswerBytes < qint64(PictureAnswerHeaderBytes) ||
@@ -32,6 +46,10 @@ QImage ReadPictureAnswer(const QString& FileName, qint64 AnswerBytes, const TAns
         if (!Read(qint64(PictureAnswerHeaderBytes) + Row * Y,
                   reinterpret_cast<char*>(Image.scanLine(Y)), Row))
             RaiseDamagedPicture(FileName);
+    // An opaque picture is drawn faster as one without alpha; the bytes are
+    // the same.
+    if (Opaque(Image))
+        Image.reinterpretAsFormat(QImage::Format_RGB32);
     if (Header.DotsPerMeterX > 0 && Header.DotsPerMeterY > 0) {
         Image.setDotsPerMeterX(int(Header.DotsPerMeterX));
         Image.setDotsPerMeterY(int(Header.DotsPerMeterY));

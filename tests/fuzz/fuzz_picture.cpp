@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 namespace {
 
-// The same pixels, whatever colour space either image carries.
+// The same 32-bit pixels, whatever format or colour space either image
+// names.
 bool SamePixels(const QImage& A, const QImage& B) {
-    if (A.size() != B.size() || A.format() != B.format())
+    if (A.size() != B.size() || A.depth() != 32 || B.depth() != 32)
         return false;
     for (int Y = 0; Y < A.height(); ++Y)
         if (std::memcmp(A.constScanLine(Y), B.constScanLine(Y), size_t(A.width()) * 4) != 0)

@@ -11,7 +11,7 @@
 namespace {
 
 QByteArray Answer(TPictureVerdict Verdict, quint32 Width, quint32 Height, qint64 Pixels,
-                  quint32 Magic = PictureAnswerMagic, quint32 Dpm = 3780) {
+                  quint32 Magic = PictureAnswerMagic, quint32 Dpm = 3780, quint32 Alpha = 0xFF) {
     TPictureAnswerHeader Header;
     Header.Magic = Magic;
     Header.Verdict = Verdict;
@@ -21,7 +21,7 @@ QByteArray Answer(TPictureVerdict Verdict, quint32 Width, quint32 Height, qint64
     Header.DotsPerMeterY = Dpm;
     QByteArray Data(reinterpret_cast<const char*>(&Header), sizeof(Header));
     for (qint64 I = 0; I < Pixels; ++I) {
-        const quint32 Pixel = 0xFF000000u | quint32(I);
+        const quint32 Pixel = Alpha << 24 | quint32(I);
         Data.append(reinterpret_cast<const char*>(&Pixel), sizeof(Pixel));
     }
     return Data;
@@ -45,9 +45,17 @@ private slots:
     void soundAnswerGivesItsPixels() {
         const QImage Image = Read(Answer(TPictureVerdict::Drawn, 3, 2, 6));
         QCOMPARE(Image.size(), QSize(3, 2));
-        QCOMPARE(Image.format(), QImage::Format_ARGB32_Premultiplied);
+        // Opaque: drawn without blending.
+        QCOMPARE(Image.format(), QImage::Format_RGB32);
         QCOMPARE(Image.pixel(2, 1), qRgb(0, 0, 5));
         QCOMPARE(Image.dotsPerMeterX(), 3780);
+    }
+
+    void translucentAnswerKeepsItsAlpha() {
+        const QImage Image =
+            Read(Answer(TPictureVerdict::Drawn, 3, 2, 6, PictureAnswerMagic, 3780, 0x80));
+        QCOMPARE(Image.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(Image.pixelColor(2, 1).alpha(), 0x80);
     }
 
     void unsoundAnswerIsDamaged_data() {

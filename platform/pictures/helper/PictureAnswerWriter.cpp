@@ -39,9 +39,11 @@ bool WritePictureAnswer(const TDecodedPicture& Picture, FILE* Out) {
         return false;
     if (Header.Verdict == TPictureVerdict::Drawn) {
         const size_t Row = size_t(Image.width()) * 4;
-        for (int Y = 0; Y < Image.height(); ++Y)
-            if (std::fwrite(Image.constScanLine(Y), 1, Row, Out) != Row)
-                return false;
+        // Rows of 32-bit pixels are never padded: one write for them all.
+        if (size_t(Image.bytesPerLine()) != Row ||
+            std::fwrite(Image.constBits(), Row, size_t(Image.height()), Out) !=
+                size_t(Image.height()))
+            return false;
     }
     return std::fflush(Out) == 0;
 }
