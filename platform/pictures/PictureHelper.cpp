@@ -142,15 +142,19 @@ struct TPictureDecoding::TState {
     }
 
     // The end of the helper's error output, in the warning log.
-    void LogFailure() const {
+    void LogFailure(bool Late) const {
         const qint64 Size = Errors.Size();
         const qint64 Start = qMax<qint64>(0, Size - DiagnosticBytes);
         QByteArray Tail(Size - Start, Qt::Uninitialized);
         if (!Tail.isEmpty() && !Errors.Read(Start, Tail.data(), Tail.size()))
             Tail.clear();
-        qWarning("vorlex-picture failed on %s (%s, exit %d): %s", qPrintable(FileName),
-                 Helper.exitStatus() == QProcess::CrashExit ? "crashed" : "ended",
-                 Helper.exitCode(), Tail.constData());
+        const QString Ending =
+            Late ? QStringLiteral("stopped after %1 ms").arg(Limits.WallMilliseconds)
+            : Helper.exitStatus() == QProcess::CrashExit
+                ? QStringLiteral("stopped by a signal or a limit")
+                : QStringLiteral("exit status %1").arg(Helper.exitCode());
+        qWarning("vorlex-picture failed on %s (%s): %s", qPrintable(FileName), qPrintable(Ending),
+                 Tail.constData());
     }
 };
 
@@ -194,10 +198,10 @@ QImage TPictureDecoding::Take() {
     QProcess& Helper = F->Helper;
     if (Helper.state() != QProcess::NotRunning)
         Helper.waitForFinished(int(qMax<qint64>(F->Deadline.remainingTime(), 1)));
-    if (Helper.state() != QProcess::NotRunning || Helper.exitStatus() != QProcess::NormalExit ||
-        Helper.exitCode() != 0) {
+    const bool Late = Helper.state() != QProcess::NotRunning;
+    if (Late || Helper.exitStatus() != QProcess::NormalExit || Helper.exitCode() != 0) {
         F->Stop();
-        F->LogFailure();
+        F->LogFailure(Late);
         RaiseDamagedPicture(F->FileName);
     }
     const TMemoryFile& Answer = F->Answer;

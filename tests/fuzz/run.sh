@@ -27,7 +27,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$build" -j"$parallel" --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
-# The metafile libraries leak on damaged content; that is harmless in the
+# The decoding libraries leak on damaged content; that is harmless in the
 # short-lived helper process, which is where they run.
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
 mkdir -p "$build/logs"

@@ -73,7 +73,18 @@ bool DrawSvg(const std::string& Svg, QImage& Image) {
     cairo_t* const Cairo = cairo_create(Surface);
     cairo_set_source_rgb(Cairo, 1, 1, 1);
     cairo_paint(Cairo);
-    const RsvgRectangle Viewport{0, 0, double(Image.width()), double(Image.height())};
+    // The document fills the frame, as other programs draw it, even where
+    // libemf2svg's size has another aspect than the frame.
+    double Width = Image.width();
+    double Height = Image.height();
+    if (rsvg_handle_get_intrinsic_size_in_pixels(Handle, &Width, &Height) != FALSE && Width > 0 &&
+        Height > 0)
+        cairo_scale(Cairo, Image.width() / Width, Image.height() / Height);
+    else {
+        Width = Image.width();
+        Height = Image.height();
+    }
+    const RsvgRectangle Viewport{0, 0, Width, Height};
     const bool Drawn = rsvg_handle_render_document(Handle, Cairo, &Viewport, &Error) != FALSE &&
                        cairo_status(Cairo) == CAIRO_STATUS_SUCCESS;
     g_clear_error(&Error);
