@@ -30,25 +30,22 @@ install() {
     done
 }
 
-# run NAME KIND: appends "milliseconds kilobytes" to $E2E_TMP/NAME-KIND.runs
+# shellcheck source=bench/first_paint.sh
+source "$here/first_paint.sh"
+
+# run NAME KIND: one start of build NAME with the picture of KIND stored;
+# appends to $E2E_TMP/NAME-KIND.runs.
 run() {
-    local name=$1 kind=$2 folder=$E2E_TMP/$1 out="$E2E_TMP/$1.out" mem="$E2E_TMP/$1.mem" start painted
+    local folder=$E2E_TMP/$1
     rm -f "$folder/vorlex.INI" "$folder/image.png"
-    if [ "$kind" = png ]; then
+    if [ "$2" = png ]; then
         cp "$E2E_TMP/samples/voucher.png" "$folder/image.png"
     else
         printf '[OPTIONS]\nIMAGE=%s\n' "$E2E_TMP/samples/voucher.wmf" >"$folder/vorlex.INI"
     fi
-    start=$(date +%s%6N)
-    /usr/bin/time -v -o "$mem" "$folder/vorlex" >"$out" 2>"$E2E_TMP/$name.err" ||
-        e2e_fail "$name failed: $(tail -n 5 "$E2E_TMP/$name.err")"
-    painted=$(awk '/^first-paint / { print $2 }' "$out")
-    [ -n "$painted" ] || e2e_fail "$name printed no first paint"
-    echo "$(((painted - start) / 1000)) $(awk -F': ' '/Maximum resident set size/ { print $2 }' "$mem")" \
-        >>"$E2E_TMP/$name-$kind.runs"
+    first_paint_run "$1-$2" "$folder/vorlex"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 install this "$build"
