@@ -42,6 +42,16 @@ bool ResetPeak() {
     return Refs.open(QIODevice::WriteOnly) && Refs.write("5") == 1;
 }
 
+// The load's message, or an empty text when Picture loads Path.
+QString LoadMessage(TPicture& Picture, const QString& Path) {
+    try {
+        Picture.LoadFromFile(Path);
+    } catch (const EInvalidGraphic& Error) {
+        return Error.Message();
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestCraftedPictures : public QObject {
@@ -99,13 +109,8 @@ void TestCraftedPictures::endsSoundly() {
     if (!ResetPeak())
         QSKIP("the peak of resident memory cannot be reset here");
     const qint64 Before = PeakKB("VmRSS:");
-    QString Message;
     TPicture Picture;
-    try {
-        Picture.LoadFromFile(Path);
-    } catch (const EInvalidGraphic& Error) {
-        Message = Error.Message();
-    }
+    const QString Message = LoadMessage(Picture, Path);
     QVERIFY2(PeakKB("VmHWM:") - Before < 100 * 1024,
              qPrintable(QStringLiteral("%1 kB more").arg(PeakKB("VmHWM:") - Before)));
     if (Message.isEmpty())
@@ -143,12 +148,7 @@ void TestCraftedPictures::smuggledReferenceReadsNothing() {
             .arg(Referred);
     const QString Path = Write(QStringLiteral("smuggled.emf"), MakeEmfWithText(Markup));
     TPicture Picture;
-    QString Message;
-    try {
-        Picture.LoadFromFile(Path);
-    } catch (const EInvalidGraphic& Error) {
-        Message = Error.Message();
-    }
+    const QString Message = LoadMessage(Picture, Path);
     // Drawn: the helper did not wait on the pipe until its time ran out.
     QVERIFY2(Message.isEmpty(), qPrintable(Message));
     const QImage Image = Picture.Image();
