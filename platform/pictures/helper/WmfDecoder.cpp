@@ -2,7 +2,6 @@
 
 #include <QtEndian>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
@@ -27,7 +26,7 @@ public:
 
     wmfAPI* Api() const { return FApi; }
 
-    // Ends the session: libwmf's drawing device finishes its output here.
+private:
     void Close() {
         if (FApi != nullptr) {
             wmf_api_destroy(FApi);
@@ -35,39 +34,7 @@ public:
         }
     }
 
-private:
     wmfAPI* FApi = nullptr;
-};
-
-// libwmf's drawing device writes its PNG to a C stream; this one collects it
-// in memory.
-class MemoryStream {
-public:
-    MemoryStream() : FFile(open_memstream(&FBuffer, &FLength)) {}
-    ~MemoryStream() {
-        if (FFile != nullptr) {
-            std::fclose(FFile);
-        }
-        std::free(FBuffer);
-    }
-    MemoryStream(const MemoryStream&) = delete;
-    MemoryStream& operator=(const MemoryStream&) = delete;
-
-    FILE* File() const { return FFile; }
-
-    bool Take(std::string& Out) {
-        const bool Closed = FFile != nullptr && std::fclose(FFile) == 0;
-        FFile = nullptr;
-        if (Closed) {
-            Out.assign(FBuffer, FLength);
-        }
-        return Closed;
-    }
-
-private:
-    char* FBuffer = nullptr;
-    size_t FLength = 0;
-    FILE* FFile;
 };
 
 constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
@@ -108,8 +75,7 @@ TDecodedPicture DrawWindowsMetafile(const std::string& Data, const TPictureLimit
     uint32_t Height = uint32_t(Frame->height());
     WmfSession Session;
     wmfAPI* const Api = Session.Api();
-    MemoryStream Stream;
-    if (Api == nullptr || Stream.File() == nullptr)
+    if (Api == nullptr)
         return DamagedPicture();
     std::string Content = Data;
     // The extent of what the records draw, in libwmf's device units, whatever
@@ -132,22 +98,25 @@ TDecodedPicture DrawWindowsMetafile(const std::string& Data, const TPictureLimit
     if (Width == 0 || Height == 0 || !(Drawn.BR.x > Drawn.TL.x) || !(Drawn.BR.y > Drawn.TL.y))
         return DamagedPicture();
     wmf_gd_t* const Device = WMF_GD_GetData(Api);
-    Device->type = wmf_gd_png;
-    Device->file = Stream.File();
-    Device->flags |= WMF_GD_OUTPUT_FILE;
+    // Drawn into gd's own picture, whose pixels are taken as they are: what
+    // libwmf's renderer would encode as an opaque PNG.
+    Device->type = wmf_gd_image;
     Device->width = Width;
     Device->height = Height;
     Device->bbox = Drawn;
     const bool Played = wmf_play(Api, 0, &Drawn) == wmf_E_None;
-    wmf_mem_close(Api);
-    Session.Close();
-    std::string Png;
-    if (!Stream.Take(Png) || !Played || Png.empty())
+    const int* const Pixels =
+        Played && Device->gd_image != nullptr ? wmf_gd_image_pixels(Device->gd_image) : nullptr;
+    if (Pixels == nullptr)
         return DamagedPicture();
-    QImage Image =
-        QImage::fromData(QByteArray::fromRawData(Png.data(), qsizetype(Png.size())), "png");
-    if (Image.size() != QSize(int(Width), int(Height)))
+    QImage Image(int(Width), int(Height), QImage::Format_RGB32);
+    if (Image.isNull())
         return DamagedPicture();
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+        for (int X = 0; X < Image.width(); ++X)
+            Row[X] = 0xFF000000u | (quint32(Pixels[qsizetype(Y) * Image.width() + X]) & 0xFFFFFFu);
+    }
     Image.setDotsPerMeterX(3780);
     Image.setDotsPerMeterY(3780);
     return DrawnPicture(std::move(Image));
