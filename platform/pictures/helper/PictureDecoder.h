@@ -46,6 +46,11 @@ TDecodedPicture DecodeRasterPicture(const std::string& Data, const char* Format,
 // size, or libwmf's own without one.
 TDecodedPicture DrawWindowsMetafile(const std::string& Data, const TPictureLimits& Limits);
 
+// Loads what drawing an enhanced metafile needs (librsvg, the font
+// configuration and its caches), while every file may still be read; false
+// when it cannot.
+bool PrepareEnhancedMetafiles();
+
 // An enhanced metafile, converted to SVG by libemf2svg and drawn by librsvg
 // on white at its frame's size at 96 dpi.
 TDecodedPicture DrawEnhancedMetafile(const std::string& Data, const TPictureLimits& Limits);

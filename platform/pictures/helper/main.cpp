@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -42,9 +41,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::string Data{std::istreambuf_iterator<char>(std::cin),
                            std::istreambuf_iterator<char>()};
-    // Text in a metafile is drawn with the system's fonts: their
-    // configuration and caches are read now, while every file may be.
-    if (Format == "emf" && FcInit() == FcFalse)
+    if (Format == "emf" && !PrepareEnhancedMetafiles())
         return 1;
 
     // From here on, nothing but the decoders runs, on the content read above.
