@@ -7,13 +7,11 @@
 
 namespace {
 
-bool Opaque(const QImage& Image) {
-    for (int Y = 0; Y < Image.height(); ++Y) {
-        const auto* Row = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
-        for (int X = 0; X < Image.width(); ++X)
-            if (qAlpha(Row[X]) != 255)
-                return false;
-    }
+bool Opaque(const uchar* Data, int Count) {
+    const auto* Pixels = reinterpret_cast<const QRgb*>(Data);
+    for (int X = 0; X < Count; ++X)
+        if (qAlpha(Pixels[X]) != 255)
+            return false;
     return true;
 }
 
@@ -42,13 +40,20 @@ QImage ReadPictureAnswer(const QString& FileName, qint64 AnswerBytes, const TAns
     QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
     if (Image.isNull())
         RaiseDamagedPicture(FileName);
-    for (int Y = 0; Y < Size.height(); ++Y)
+    // Rows of 32-bit pixels are never padded: read in blocks small enough
+    // to be checked while still in the cache.
+    constexpr int BlockRows = 32;
+    bool AllOpaque = true;
+    for (int Y = 0; Y < Size.height(); Y += BlockRows) {
+        const int Rows = qMin(BlockRows, Size.height() - Y);
         if (!Read(qint64(PictureAnswerHeaderBytes) + Row * Y,
-                  reinterpret_cast<char*>(Image.scanLine(Y)), Row))
+                  reinterpret_cast<char*>(Image.scanLine(Y)), Row * Rows))
             RaiseDamagedPicture(FileName);
+        AllOpaque = AllOpaque && Opaque(Image.constScanLine(Y), Size.width() * Rows);
+    }
     // An opaque picture is drawn faster as one without alpha; the bytes are
     // the same.
-    if (Opaque(Image))
+    if (AllOpaque)
         Image.reinterpretAsFormat(QImage::Format_RGB32);
     if (Header.DotsPerMeterX > 0 && Header.DotsPerMeterY > 0) {
         Image.setDotsPerMeterX(int(Header.DotsPerMeterX));
