@@ -12,6 +12,9 @@
 
 int RunProgram(int argc, char* argv[], void (*BeforeRun)(QWidget* MainWindow)) {
     KeepProcessArguments(argc, argv);
+    // The stored picture decodes while the application and its windows are
+    // built; the main window's create handler takes it.
+    PrefetchStoredPicture();
     QApplication QtApplication(argc, argv);
     InstallFrenchTranslations();
     RegisterTahoma();

@@ -4,6 +4,7 @@
 #include "SettingsKeys.h"
 #include "core/Exceptions.h"
 #include "ini/ReadOnlyFile.h"
+#include "pictures/Picture.h"
 #include "qm32_ini.h"
 #include "resources/ResourceLoader.h"
 #include "widgets/Application.h"
@@ -16,6 +17,19 @@ QString ImagePath;
 
 namespace {
 
+// The stored background picture, and whether there is a file to load: a
+// folder does not count, nor a link whose target is gone; a pipe or a device
+// is refused by the loader with its message.
+QString StoredImagePath() {
+    return ReadIniString(OptionsSection, ImageKey, GetProgramFolder() + QStringLiteral("image.png"),
+                         QString());
+}
+
+bool ImageToLoad(const QString& Path) {
+    const QFileInfo Stored(Path);
+    return Stored.exists() && !Stored.isDir();
+}
+
 template <class T> void FindInto(TForm* Form, T*& Field, const char* Name) {
     Field = dynamic_cast<T*>(Form->FindComponent(QLatin1String(Name)));
     if (Field == nullptr)
@@ -24,6 +38,16 @@ template <class T> void FindInto(TForm* Form, T*& Field, const char* Name) {
 }
 
 } // namespace
+
+void PrefetchStoredPicture() {
+    // Whatever fails here, the create handler meets again and reports.
+    try {
+        const QString Stored = StoredImagePath();
+        if (ImageToLoad(Stored))
+            PrefetchPicture(Stored);
+    } catch (const Exception&) {
+    }
+}
 
 TForm1::TForm1(TComponent* AOwner) : TCaptionForm(AOwner) {
     LoadFormResource(this, QStringLiteral(":/forms/TForm1.json"));
@@ -90,12 +114,8 @@ void TForm1::FormCreate(TObject*) {
         throw;
     }
     LoadCheckStates(this, QString());
-    ImagePath = ReadIniString(OptionsSection, ImageKey,
-                              GetProgramFolder() + QStringLiteral("image.png"), QString());
-    // A folder does not count, nor a link whose target is gone; a pipe or a
-    // device is refused by the loader with its message.
-    const QFileInfo Stored(ImagePath);
-    if (Stored.exists() && !Stored.isDir())
+    ImagePath = StoredImagePath();
+    if (ImageToLoad(ImagePath))
         Image1->Picture().LoadFromFile(ImagePath);
     Get_EDIT->Execute();
 }

@@ -111,3 +111,7 @@ private:
 extern TForm1* Form1;
 // Path of the background picture, set at creation and by every drop.
 extern QString ImagePath;
+
+// Starts decoding the stored background picture, so that the main window's
+// create handler, which loads it, finds it ready. Reports nothing.
+void PrefetchStoredPicture();

@@ -4,8 +4,8 @@
 // Usage: metafile_bench [runs] (default 20).
 
 #include "MetafileSamples.h"
-#include "pictures/MetafileHelper.h"
 #include "pictures/Picture.h"
+#include "pictures/PictureHelper.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication App(argc, argv);
     // The helper as built, beside the program.
-    SetMetafileHelperForTests(QStringLiteral(VORLEX_METAFILE_HELPER));
+    SetPictureHelperForTests(QStringLiteral(VORLEX_PICTURE_HELPER));
     const int Runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
     QTemporaryDir Dir;
     const QString Wmf = Dir.filePath(QStringLiteral("voucher.wmf"));

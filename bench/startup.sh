@@ -18,20 +18,14 @@ source "$here/../tests/e2e/harness.sh"
 mkdir -p "$E2E_TMP/vorlex"
 cp "$build/bench/vorlex_first_paint" "$E2E_TMP/vorlex/vorlex"
 
-# run NAME PROGRAM: appends "milliseconds kilobytes" to $E2E_TMP/NAME.runs
-run() {
-    local name=$1 program=$2 out="$E2E_TMP/$1.out" mem="$E2E_TMP/$1.mem" start painted
-    rm -f "$E2E_TMP/vorlex/vorlex.INI"
-    start=$(date +%s%6N)
-    /usr/bin/time -v -o "$mem" "$program" >"$out" 2>"$E2E_TMP/$name.err" ||
-        e2e_fail "$name failed: $(tail -n 5 "$E2E_TMP/$name.err")"
-    painted=$(awk '/^first-paint / { print $2 }' "$out")
-    [ -n "$painted" ] || e2e_fail "$name printed no first paint"
-    echo "$(((painted - start) / 1000)) $(awk -F': ' '/Maximum resident set size/ { print $2 }' "$mem")" \
-        >>"$E2E_TMP/$name.runs"
-}
+# shellcheck source=bench/first_paint.sh
+source "$here/first_paint.sh"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# run NAME PROGRAM: a first start, without settings.
+run() {
+    rm -f "$E2E_TMP/vorlex/vorlex.INI"
+    first_paint_run "$1" "$2"
+}
 
 e2e_start_x
 # One warm-up run each, so that both find the libraries in the page cache.

@@ -1,12 +1,11 @@
 #include "pictures/Picture.h"
 
 #include "core/Exceptions.h"
-#include "pictures/EmfReader.h"
 #include "pictures/PictureFile.h"
-#include "pictures/RasterReader.h"
+#include "pictures/PictureHelper.h"
 #include "pictures/RawPicture.h"
-#include "pictures/WmfReader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QResource>
 
@@ -19,35 +18,53 @@ QString FileExtension(const QString& FileName) {
     return Dot < 0 ? QString() : Name.mid(Dot + 1);
 }
 
-QImage ReadPicture(const QString& FileName) {
+// The helper's name for the format of FileName; raises EInvalidGraphic for
+// an extension that names none.
+QByteArray PictureFormat(const QString& FileName) {
     const QString Extension = FileExtension(FileName);
     const QString Key = Extension.toLower();
-    QByteArray Format;
-    if (Key == QLatin1String("bmp") || Key == QLatin1String("ico") || Key == QLatin1String("png")) {
-        Format = Key.toLatin1();
-    } else if (Key == QLatin1String("jpg") || Key == QLatin1String("jpeg")) {
-        Format = "jpeg";
-    } else if (Key == QLatin1String("tif") || Key == QLatin1String("tiff")) {
-        Format = "tiff";
-    } else if (Key != QLatin1String("wmf") && Key != QLatin1String("emf")) {
-        throw EInvalidGraphic(
-            QStringLiteral("Extension de fichier image inconnue (.%1)").arg(Extension));
-    }
+    if (Key == QLatin1String("jpg") || Key == QLatin1String("jpeg"))
+        return "jpeg";
+    if (Key == QLatin1String("tif") || Key == QLatin1String("tiff"))
+        return "tiff";
+    for (const char* Format : {"bmp", "ico", "png", "wmf", "emf"})
+        if (Key == QLatin1String(Format))
+            return Format;
+    throw EInvalidGraphic(
+        QStringLiteral("Extension de fichier image inconnue (.%1)").arg(Extension));
+}
 
-    const QByteArray Data = ReadPictureFile(FileName);
-    if (Key == QLatin1String("wmf")) {
-        return ReadWindowsMetafile(FileName, Data);
-    }
-    if (Key == QLatin1String("emf")) {
-        return ReadEnhancedMetafile(FileName, Data);
-    }
-    return ReadRasterPicture(FileName, Data, Format);
+std::unique_ptr<TPictureDecoding> StartDecoding(const QString& FileName) {
+    const QByteArray Format = PictureFormat(FileName);
+    return std::make_unique<TPictureDecoding>(FileName, Format, ReadPictureFile(FileName));
+}
+
+// The one decoding started ahead of its load, if any.
+std::unique_ptr<TPictureDecoding>& Prefetched() {
+    static std::unique_ptr<TPictureDecoding> Decoding;
+    static const bool ClearedAtExit = [] {
+        qAddPostRoutine([] { Prefetched().reset(); });
+        return true;
+    }();
+    Q_UNUSED(ClearedAtExit);
+    return Decoding;
 }
 
 } // namespace
 
+void PrefetchPicture(const QString& FileName) {
+    try {
+        Prefetched() = StartDecoding(FileName);
+    } catch (const EInvalidGraphic&) {
+        Prefetched().reset();
+    }
+}
+
 void TPicture::LoadFromFile(const QString& FileName) {
-    FImage = ReadPicture(FileName);
+    std::unique_ptr<TPictureDecoding> Decoding = std::move(Prefetched());
+    if (!Decoding || Decoding->FileName() != FileName)
+        Decoding = StartDecoding(FileName);
+    FImage = Decoding->Take();
     if (OnChange) {
         OnChange();
     }

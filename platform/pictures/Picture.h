@@ -4,6 +4,12 @@
 #include <QString>
 #include <functional>
 
+// Starts decoding the picture file FileName at once, in the background, so
+// that the next TPicture::LoadFromFile of the same name takes its result
+// instead of starting over. Raises nothing: whatever goes wrong, that load
+// finds again and reports.
+void PrefetchPicture(const QString& FileName);
+
 // A picture shown by an image control. Loading is all or nothing: a load that
 // fails raises EInvalidGraphic with a French message and leaves the previous
 // picture in place.

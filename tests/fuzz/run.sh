@@ -14,7 +14,7 @@ parallel=${2:-4}
 shift $(($# > 2 ? 2 : $#))
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] ||
-    targets=(ini integer launcherline rawpicture bmp ico png jpeg tiff wmf emf
+    targets=(ini integer launcherline rawpicture answer bmp ico png jpeg tiff wmf emf
         wmf_records emf_records emfansi)
 
 if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
@@ -29,7 +29,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$build" -j"$parallel" --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
-# The metafile libraries leak on damaged content; that is harmless in the
+# The decoding libraries leak on damaged content; that is harmless in the
 # short-lived helper process, which is where they run.
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
 mkdir -p "$build/logs"

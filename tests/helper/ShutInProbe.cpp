@@ -1,5 +1,5 @@
 // shutin_probe [--free | --no-landlock] CHECK [ARGUMENT]: shuts itself in
-// as the metafile helper does, then tries one thing and tells whether the
+// as the picture helper does, then tries one thing and tells whether the
 // shut-in held it back or let it through as it should. --free skips the
 // shut-in, to show that each check can fail; --no-landlock shuts in as on a
 // kernel without Landlock. What a check decodes comes on standard input, read

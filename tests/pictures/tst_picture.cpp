@@ -1,7 +1,7 @@
 #include "MetafileSamples.h"
 #include "core/Exceptions.h"
-#include "pictures/MetafileHelper.h"
 #include "pictures/Picture.h"
+#include "pictures/PictureHelper.h"
 #include "pictures/RawPicture.h"
 
 #include <QBuffer>
@@ -62,6 +62,19 @@ QByteArray Encode(const QImage& Image, const QByteArray& Format) {
     return Data;
 }
 
+// An EMF whose description, as many writers lay it out, follows the base
+// header at once (88 bytes) where the optional header fields would be.
+QByteArray DescribedEmf(int Width, int Height) {
+    QByteArray Data = MakeEnhancedMetafile(Width, Height, Fill);
+    const QByteArray Text = QByteArray("v\0o\0r\0l\0e\0x\0\0\0\0\0", 18) + QByteArray(2, '\0');
+    Data.replace(88, Text.size(), Text);
+    const quint32 Fields[][2] = {{60, quint32(Text.size() / 2)}, {64, 88}};
+    for (const auto& Field : Fields)
+        for (int I = 0; I < 4; ++I)
+            Data[Field[0] + I] = char((Field[1] >> (8 * I)) & 0xFF);
+    return Data;
+}
+
 // The content of a sample file in the format named by Kind.
 QByteArray SampleContent(const QString& Kind, QSize Size) {
     if (Kind == QLatin1String("wmf")) {
@@ -69,6 +82,9 @@ QByteArray SampleContent(const QString& Kind, QSize Size) {
     }
     if (Kind == QLatin1String("emf")) {
         return MakeEnhancedMetafile(Size.width(), Size.height(), Fill);
+    }
+    if (Kind == QLatin1String("emf described")) {
+        return DescribedEmf(Size.width(), Size.height());
     }
     const QImage Image = SampleImage(Size.width(), Size.height());
     if (Kind == QLatin1String("jpeg progressive")) {
@@ -227,7 +243,7 @@ private:
 };
 
 void TestPicture::initTestCase() {
-    SetMetafileHelperForTests(QStringLiteral(VORLEX_METAFILE_HELPER));
+    SetPictureHelperForTests(QStringLiteral(VORLEX_PICTURE_HELPER));
 }
 
 void TestPicture::init() {
@@ -279,6 +295,9 @@ void TestPicture::loadsEveryFormat_data() {
                          << "picture.wmf" << QSize(100, 50) << 0;
     QTest::newRow("emf") << "emf"
                          << "picture.emf" << QSize(100, 50) << 0;
+    QTest::newRow("emf, description after the base header")
+        << "emf described"
+        << "described.emf" << QSize(100, 50) << 0;
     QTest::newRow("progressive jpeg") << "jpeg progressive"
                                       << "progressive.jpg" << QSize(40, 30) << 24;
     QTest::newRow("jpeg with data after its end") << "jpeg trailing"
@@ -386,10 +405,6 @@ void TestPicture::refusesDamagedContent_data() {
     const int FirstWmfRecord = WmfHeader + 18;
     QTest::newRow("emf empty description at the end of the file")
         << "desc.emf" << Patched(Emf, 64, quint32(Emf.size()));
-    QTest::newRow("emf description longer than the header")
-        << "desc.emf" << Patched(Patched(Emf, 60, 20), 64, 88);
-    QTest::newRow("emf pixel format outside the header")
-        << "format.emf" << Patched(Patched(Emf, 88, 40), 92, 100);
     QTest::newRow("emf header larger than the file")
         << "header.emf" << Patched(Emf, 4, quint32(Emf.size() + 4));
     QTest::newRow("emf record size not in whole words")

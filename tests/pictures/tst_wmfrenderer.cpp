@@ -3,13 +3,16 @@
 // pictures must match.
 
 #include "MetafileSamples.h"
-#include "pictures/MetafileHelper.h"
 #include "pictures/Picture.h"
+#include "pictures/PictureHelper.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 
 namespace {
 
@@ -46,7 +49,7 @@ Q_DECLARE_METATYPE(TWmfDrawing)
 class TestWmfRenderer : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { SetMetafileHelperForTests(QStringLiteral(VORLEX_METAFILE_HELPER)); }
+    void initTestCase() { SetPictureHelperForTests(QStringLiteral(VORLEX_PICTURE_HELPER)); }
     void drawnAsLibwmfDrawsIt_data();
     void drawnAsLibwmfDrawsIt();
 };
@@ -145,5 +148,14 @@ void TestWmfRenderer::drawnAsLibwmfDrawsIt() {
     QVERIFY2(Share(Ours, Qt::white) < 0.98, "blank picture");
 }
 
-QTEST_MAIN(TestWmfRenderer)
+// Skipped, for CTest, where libwmf's renderer is not installed.
+int main(int argc, char** argv) {
+    if (!QFileInfo(QStringLiteral(WMF2GD_PROGRAM)).isExecutable()) {
+        std::puts("SKIP: wmf2gd (Debian package libwmf-bin) is missing");
+        return 77;
+    }
+    QGuiApplication Application(argc, argv);
+    TestWmfRenderer Test;
+    return QTest::qExec(&Test, argc, argv);
+}
 #include "tst_wmfrenderer.moc"

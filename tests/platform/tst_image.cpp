@@ -1,3 +1,4 @@
+#include "pictures/PictureHelper.h"
 #include "widgets/Image.h"
 
 #include <QTemporaryDir>
@@ -9,6 +10,8 @@ class TestImage : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetPictureHelperForTests(QStringLiteral(VORLEX_PICTURE_HELPER)); }
+
     void paintsAtNaturalSize() {
         QTemporaryDir Dir;
         const QString File = Dir.filePath(QStringLiteral("rouge.png"));

@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "core/CommandLine.h"
 #include "core/ProgramPath.h"
+#include "pictures/PictureHelper.h"
 #include "input/Screen.h"
 #include "widgets/Application.h"
 #include "widgets/Dialogs.h"
@@ -39,6 +40,9 @@ public:
                             const QStringList& Arguments = {})
         : FFolder(ProgramFolder.isEmpty() ? FDir.path() : ProgramFolder) {
         SetProgramPathForTests(FilePath(QStringLiteral("vorlex")));
+        // The program folder is a temporary one: pictures decode in the
+        // helper as built.
+        SetPictureHelperForTests(QStringLiteral(VORLEX_PICTURE_HELPER));
         SetParamsForTests(QStringList{FilePath(QStringLiteral("vorlex"))} + Arguments);
         SetMessageBoxAnswerForTests([this](const TMessageBoxRecord& Box) {
             Boxes << Box;
