@@ -3,9 +3,11 @@
 // libemf2svg's drawing of the text before and after.
 
 #include "EmfAnsiText.h"
-#include "MetafileDecoder.h"
 
 #include <QtTest>
+#include <cstdlib>
+#include <emf2svg.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,12 +152,20 @@ void CheckWideText(const std::string& Record, size_t At, const TTextSpec& Spec,
 }
 
 // The SVG libemf2svg draws the metafile as.
-QString Drawn(const std::string& Emf) {
-    std::string Svg;
-    if (ConvertEnhancedMetafile(Emf, 508, 286, Svg) != TDecodeStatus::Drawn) {
+QString Drawn(std::string Emf) {
+    static char NameSpace[] = "";
+    generatorOptions Options{};
+    Options.nameSpace = NameSpace;
+    Options.imgWidth = 508;
+    Options.imgHeight = 286;
+    char* Out = nullptr;
+    size_t Length = 0;
+    const int Converted = emf2svg(&Emf[0], Emf.size(), &Out, &Length, &Options);
+    std::unique_ptr<char, decltype(&std::free)> Owned(Out, &std::free);
+    if (Converted == 0 || Out == nullptr) {
         return QString();
     }
-    return QString::fromStdString(Svg);
+    return QString::fromUtf8(Out, qsizetype(Length));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "EmfAnsiText.h"
 #include "PictureDecoder.h"
 
 #include <QtEndian>
@@ -164,7 +165,8 @@ TDecodedPicture DrawEnhancedMetafile(const std::string& Data, const TPictureLimi
         return DamagedPicture();
     if (!WithinLimits(*Size, Limits))
         return TooLargePicture(*Size);
-    const std::optional<std::string> Svg = ConvertToSvg(Data, *Size);
+    // libemf2svg drops the accents of ANSI text; wide text keeps them.
+    const std::optional<std::string> Svg = ConvertToSvg(WidenAnsiTextRecords(Data), *Size);
     if (!Svg)
         return DamagedPicture();
     QImage Image(*Size, QImage::Format_ARGB32_Premultiplied);

@@ -8,6 +8,7 @@
 
 #include "PictureAnswerWriter.h"
 #include "PictureDecoder.h"
+#include "ShutIn.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,19 @@ int main(int argc, char** argv) {
     if (Format == "emf" && !PrepareEnhancedMetafiles())
         return 1;
 
-    // From here on, nothing but the decoders runs, on the content read above.
+    // From here on, nothing but the decoders runs, on the content read above,
+    // and a decoder that a crafted file takes over can reach nothing else.
+    switch (ShutInForDecoding()) {
+    case TShutIn::Full:
+        break;
+    case TShutIn::LimitsOnly:
+        std::fputs("vorlex-picture: no Landlock in this kernel, files stay open to the decoders\n",
+                   stderr);
+        break;
+    case TShutIn::Failed:
+        std::fputs("vorlex-picture: cannot shut itself in, decodes nothing\n", stderr);
+        return 1;
+    }
     const TDecodedPicture Picture =
         DecodePicture(Format, Data, TPictureLimits{uint32_t(MaxSide), MaxPixels});
     return WritePictureAnswer(Picture, stdout) ? 0 : 1;
