@@ -66,7 +66,7 @@ QByteArray Encode(const QImage& Image, const QByteArray& Format) {
 // header at once (88 bytes) where the optional header fields would be.
 QByteArray DescribedEmf(int Width, int Height) {
     QByteArray Data = MakeEnhancedMetafile(Width, Height, Fill);
-    const QByteArray Text = QByteArray("v\0o\0r\0l\0e\0x\0\0\0\0\0", 18) + QByteArray(2, '\0');
+    const QByteArray Text = QByteArray("v\0o\0r\0l\0e\0x\0", 12) + QByteArray(8, '\0');
     Data.replace(88, Text.size(), Text);
     const quint32 Fields[][2] = {{60, quint32(Text.size() / 2)}, {64, 88}};
     for (const auto& Field : Fields)
