@@ -18,10 +18,7 @@ params_title='Paramètres reçus'
 main_window() {
     xdotool search --onlyvisible --pid "$1" --name "^$E2E_TITLE\$" 2>/dev/null | head -n 1
 }
-geometry() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$X $Y $WIDTH $HEIGHT"
-}
+geometry() { e2e_window_geometry "$1"; }
 at_geometry() { [ "$(geometry "$1")" = "$2" ]; }
 # at_size WINDOW "WIDTH HEIGHT"
 at_size() { [ "$(geometry "$1" | cut -d' ' -f3-)" = "$2" ]; }
