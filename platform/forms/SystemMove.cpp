@@ -12,7 +12,7 @@
 
 namespace {
 
-// _NET_WM_MOVERESIZE_CANCEL of the window manager specification.
+// _NET_WM_MOVERESIZE_CANCEL of the Extended Window Manager Hints (EWMH).
 constexpr uint32_t MoveResizeCancel = 11;
 
 xcb_window_t RootOf(xcb_connection_t* Connection, xcb_window_t Window) {

@@ -5,8 +5,8 @@
 #include "Unit2.h"
 #include "core/CommandLine.h"
 #include "core/ProgramPath.h"
-#include "pictures/PictureHelper.h"
 #include "input/Screen.h"
+#include "pictures/PictureHelper.h"
 #include "widgets/Application.h"
 #include "widgets/Dialogs.h"
 
