@@ -79,11 +79,6 @@ int32_t Signed32(const std::string& Data, size_t Pos) {
     return qFromLittleEndian<qint32>(Data.data() + Pos);
 }
 
-// Saturated: a forged frame gives a size the limits refuse, not an overflow.
-int Pixels(double Value) {
-    return int(std::min<long long>(std::llround(Value), 1LL << 30));
-}
-
 // The header's frame (hundredths of a millimetre, edges included) at 96 dpi.
 // Only the base header is read: the fields that may follow it depend on the
 // header's size and on where the description lies, and the frame needs none.
@@ -94,7 +89,7 @@ std::optional<QSize> FrameSize(const std::string& Data) {
         return std::nullopt;
     const long long Width = std::llabs(qint64(Signed32(Data, 32)) - Signed32(Data, 24));
     const long long Height = std::llabs(qint64(Signed32(Data, 36)) - Signed32(Data, 28));
-    return QSize(Pixels(double(Width) * 96 / 2540), Pixels(double(Height) * 96 / 2540));
+    return QSize(FramePixels(double(Width) * 96 / 2540), FramePixels(double(Height) * 96 / 2540));
 }
 
 std::optional<std::string> ConvertToSvg(std::string Content, QSize Size) {

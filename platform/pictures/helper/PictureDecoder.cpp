@@ -1,9 +1,16 @@
 #include "PictureDecoder.h"
 
+#include <algorithm>
+#include <cmath>
+
 bool WithinLimits(QSize Size, const TPictureLimits& Limits) {
     return Size.width() >= 0 && Size.height() >= 0 && uint32_t(Size.width()) <= Limits.MaxSide &&
            uint32_t(Size.height()) <= Limits.MaxSide &&
            uint64_t(Size.width()) * uint64_t(Size.height()) <= Limits.MaxPixels;
+}
+
+int FramePixels(double Value) {
+    return int(std::min<long long>(std::llround(Value), 1LL << 30));
 }
 
 TDecodedPicture DamagedPicture() {

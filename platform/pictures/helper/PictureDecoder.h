@@ -26,6 +26,9 @@ struct TDecodedPicture {
 };
 
 bool WithinLimits(QSize Size, const TPictureLimits& Limits);
+// A frame's length in pixels, saturated: a forged frame gives a size the
+// limits refuse, not an overflow.
+int FramePixels(double Value);
 TDecodedPicture DamagedPicture();
 TDecodedPicture TooLargePicture(QSize Size);
 // Drawn when Image is not null (converted in place to the answer's format).

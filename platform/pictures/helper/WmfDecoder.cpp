@@ -44,11 +44,6 @@ int16_t Signed16(const std::string& Data, size_t Pos) {
     return qFromLittleEndian<qint16>(Data.data() + Pos);
 }
 
-// Saturated: a forged frame gives a size the limits refuse, not an overflow.
-int Pixels(double Value) {
-    return int(std::min<long long>(std::llround(Value), 1LL << 30));
-}
-
 // The size of the placeable header's frame at 96 dpi; 0 x 0 without that
 // header (libwmf's own size then); nothing when the frame is empty.
 std::optional<QSize> PlaceableSize(const std::string& Data) {
@@ -60,7 +55,7 @@ std::optional<QSize> PlaceableSize(const std::string& Data) {
     const long long Height = std::llabs(Signed16(Data, 12) - Signed16(Data, 8));
     if (Inch == 0 || Width == 0 || Height == 0)
         return std::nullopt;
-    return QSize(Pixels(double(Width) * 96 / Inch), Pixels(double(Height) * 96 / Inch));
+    return QSize(FramePixels(double(Width) * 96 / Inch), FramePixels(double(Height) * 96 / Inch));
 }
 
 } // namespace
@@ -89,7 +84,7 @@ TDecodedPicture DrawWindowsMetafile(const std::string& Data, const TPictureLimit
         unsigned int Own[2] = {0, 0};
         if (wmf_display_size(Api, &Own[0], &Own[1], 96, 96) != wmf_E_None)
             return DamagedPicture();
-        const QSize Size(Pixels(Own[0]), Pixels(Own[1]));
+        const QSize Size(FramePixels(Own[0]), FramePixels(Own[1]));
         if (!WithinLimits(Size, Limits))
             return TooLargePicture(Size);
         Width = Own[0];
