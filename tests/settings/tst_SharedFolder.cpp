@@ -65,6 +65,7 @@ constexpr uid_t UserB = 61002;
 constexpr int Written = 0;
 constexpr int WriteError = 1;
 constexpr int NoSuchUser = -1000;
+constexpr int Killed = -1001;
 
 struct TIdentity {
     uid_t Owner;
@@ -114,8 +115,8 @@ bool GiveAccessList(const QString& Path, uid_t User) {
 }
 
 // Runs Body in a child process as User, of primary group User and, when
-// InGroup, of the shared group. Its result; none when it was killed.
-std::optional<int> RunAs(uid_t User, bool InGroup, const std::function<int()>& Body) {
+// InGroup, of the shared group. Its result; Killed when it was killed.
+int RunAs(uid_t User, bool InGroup, const std::function<int()>& Body) {
     int Result[2];
     if (pipe(Result) != 0)
         return NoSuchUser;
@@ -138,15 +139,14 @@ std::optional<int> RunAs(uid_t User, bool InGroup, const std::function<int()>& B
     int Status = 0;
     if (Child > 0)
         waitpid(Child, &Status, 0);
-    return Got ? std::make_optional(Value) : std::nullopt;
+    return Got ? Value : Killed;
 }
 
-// A close as the user makes it; with Killed, the writer dies between
-// writing the file and cutting it to its new length.
-std::optional<int> CloseAs(uid_t User, bool InGroup, const QString& Ini, int Value,
-                           bool Killed = false) {
+// A close as the user makes it; with Kill, the writer dies between writing
+// the file and cutting it to its new length.
+int CloseAs(uid_t User, bool InGroup, const QString& Ini, int Value, bool Kill = false) {
     return RunAs(User, InGroup, [&] {
-        if (Killed)
+        if (Kill)
             SetWriteHoldForTests([] { raise(SIGKILL); });
         try {
             TIniBatch Batch = OpenIniBatch(Ini);
@@ -162,7 +162,7 @@ std::optional<int> CloseAs(uid_t User, bool InGroup, const QString& Ini, int Val
 }
 
 // What the user's next start reads.
-std::optional<int> StartAs(uid_t User, bool InGroup, const QString& Ini) {
+int StartAs(uid_t User, bool InGroup, const QString& Ini) {
     return RunAs(User, InGroup, [&] { return ReadIniInteger("Form1", "TOP", -1, Ini); });
 }
 
@@ -306,10 +306,10 @@ void TestSharedFolder::UsersCloseInTurn() {
         const TIdentity Before = IdentityOf(Ini());
         if (Round == 5)
             QVERIFY(link(IniPath.constData(), QFile::encodeName(Alias).constData()) == 0);
-        const std::optional<int> Outcome = CloseAs(ByA ? UserA : UserB, true, Ini(), Round);
-        QVERIFY(Outcome && *Outcome != NoSuchUser);
-        QCOMPARE(*Outcome, ByA || BMayWrite ? Written : WriteError);
-        if (*Outcome == Written)
+        const int Outcome = CloseAs(ByA ? UserA : UserB, true, Ini(), Round);
+        QVERIFY(Outcome != NoSuchUser);
+        QCOMPARE(Outcome, ByA || BMayWrite ? Written : WriteError);
+        if (Outcome == Written)
             Stored = Round;
 
         const TIdentity After = IdentityOf(Ini());
@@ -377,22 +377,19 @@ void TestSharedFolder::SetUps() {
         const bool ByA = Round % 2 != 0;
         // A's values are longer: B's killed write leaves the end of A's.
         const int Value = ByA ? 1000 + Round : Round;
-        const bool Killed = KilledWriter && Round == 2;
-        const std::optional<int> Outcome =
-            CloseAs(ByA ? UserA : UserB, ByA || BInGroup, Ini(), Value, Killed);
-        QVERIFY(Outcome != NoSuchUser);
-        if (Killed) {
-            QVERIFY(!Outcome);
+        const bool Kill = KilledWriter && Round == 2;
+        const int Outcome = CloseAs(ByA ? UserA : UserB, ByA || BInGroup, Ini(), Value, Kill);
+        QCOMPARE(Outcome, Kill ? Killed : Written);
+        if (Kill) {
             const TIdentity Undo = IdentityOf(Folder() + "/.vorlex.INI.undo");
             QCOMPARE(Undo.Group, SharedGroup);
             QCOMPARE(Undo.Mode, Mode);
         } else {
-            QCOMPARE(Outcome, std::make_optional(Written));
             Stored = Value;
         }
         // Every user's next start reads what was last written whole.
-        QCOMPARE(StartAs(UserA, true, Ini()), std::make_optional(Stored));
-        QCOMPARE(StartAs(UserB, BInGroup, Ini()), std::make_optional(Stored));
+        QCOMPARE(StartAs(UserA, true, Ini()), Stored);
+        QCOMPARE(StartAs(UserB, BInGroup, Ini()), Stored);
         const TIdentity After = IdentityOf(Ini());
         QCOMPARE(After.Owner, UserA);
         QCOMPARE(After.Group, SharedGroup);
