@@ -1,5 +1,7 @@
 #include "ini/FileSteps.h"
 
+#include "ini/FileLock.h"
+
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,6 +10,16 @@
 TFd::~TFd() {
     if (FFd >= 0)
         close(FFd);
+}
+
+TFd& TFd::operator=(TFd&& Other) noexcept {
+    if (this != &Other) {
+        if (FFd >= 0)
+            close(FFd);
+        FFd = Other.FFd;
+        Other.FFd = -1;
+    }
+    return *this;
 }
 
 bool TFd::Close() {
@@ -35,10 +47,14 @@ std::optional<QByteArray> ReadWhole(const std::string& Path) {
     TFd File(open(Path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!File.IsOpen())
         return std::nullopt;
+    return ReadAll(File.Get());
+}
+
+std::optional<QByteArray> ReadAll(int Fd) {
     QByteArray Bytes;
     char Block[16384];
     for (;;) {
-        const ssize_t Read = read(File.Get(), Block, sizeof Block);
+        const ssize_t Read = pread(Fd, Block, sizeof Block, static_cast<off_t>(Bytes.size()));
         if (Read < 0 && errno == EINTR)
             continue;
         if (Read < 0)
@@ -61,8 +77,12 @@ TFd CreateFreshFile(const std::string& Folder, const std::string& Prefix, std::s
         for (int I = 0; I < 6; ++I)
             Path += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
         const int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (Fd >= 0 || errno != EEXIST)
+        if (Fd >= 0) {
+            TryLockFile(Fd, TLockKind::Exclusive);
             return TFd(Fd);
+        }
+        if (errno != EEXIST)
+            return TFd();
     }
     return TFd();
 }

@@ -15,7 +15,7 @@ public:
     explicit TFd(int Fd = -1) : FFd(Fd) {}
     ~TFd();
     TFd(TFd&& Other) noexcept : FFd(Other.FFd) { Other.FFd = -1; }
-    TFd& operator=(TFd&&) = delete;
+    TFd& operator=(TFd&& Other) noexcept;
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
 
@@ -30,8 +30,12 @@ private:
 bool WriteAll(int Fd, const QByteArray& Bytes);
 // The whole content of the file at Path; none when it cannot be read.
 std::optional<QByteArray> ReadWhole(const std::string& Path);
+// The whole content of the open file, read from its start.
+std::optional<QByteArray> ReadAll(int Fd);
 // Makes the names put in or taken out of Folder last across a power cut.
 bool SyncFolder(const std::string& Folder);
 // Creates a file of a fresh name Folder/Prefix<random> for writing, with the
-// mode a new file gets from the umask; Path receives its name.
+// mode a new file gets from the umask, and locks it for as long as it is
+// open, so that no one takes it for a dead writer's leftover; Path receives
+// its name.
 TFd CreateFreshFile(const std::string& Folder, const std::string& Prefix, std::string& Path);

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -19,7 +20,8 @@ namespace {
 // The content of a file with a batch open on it.
 struct TPending {
     int Depth = 0;
-    std::optional<TIniText> Text; // loaded by the first write
+    std::shared_ptr<TFileWrite> Write; // held from the first write on
+    std::optional<TIniText> Text;      // loaded by the first write
     bool Changed = false;
 };
 
@@ -64,18 +66,26 @@ void CheckWritable(const QString& FileName) {
         RaiseWriteError(FileName);
 }
 
-TIniText LoadForWriting(const QString& FileName) {
+// Waits until no other copy of the program writes the file.
+std::unique_ptr<TFileWrite> HoldForWriting(const QString& FileName) {
     CheckWritable(FileName);
-    // A file that exists but cannot be read is not overwritten.
-    std::optional<TIniText> Text = Load(FileName);
-    if (!Text)
+    auto Write = std::make_unique<TFileWrite>(FileName);
+    if (!Write->IsHeld())
         RaiseWriteError(FileName);
-    return std::move(*Text);
+    return Write;
 }
 
-void Save(const QString& FileName, const TIniText& Text) {
+TIniText LoadForWriting(const QString& FileName, const TFileWrite& Write) {
+    // A file that exists but cannot be read is not overwritten.
+    const std::optional<QByteArray> Bytes = Write.Content();
+    if (!Bytes)
+        RaiseWriteError(FileName);
+    return DecodeIniText(*Bytes);
+}
+
+void Save(const QString& FileName, TFileWrite& Write, const TIniText& Text) {
     CheckWritable(FileName);
-    if (!StoreFile(FileName, EncodeIniText(Text)))
+    if (!Write.Store(EncodeIniText(Text)))
         RaiseWriteError(FileName);
 }
 
@@ -101,16 +111,19 @@ QString TIniFile::ReadString(const QString& Section, const QString& Ident,
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value) {
     TPending* Pending = PendingOf(FFileName);
+    const bool Loaded = Pending != nullptr && Pending->Text;
+    std::unique_ptr<TFileWrite> Write = Loaded ? nullptr : HoldForWriting(FFileName);
     // A copy: an exception before the end leaves the batch's text whole.
-    TIniText Text =
-        Pending != nullptr && Pending->Text ? *Pending->Text : LoadForWriting(FFileName);
+    TIniText Text = Loaded ? *Pending->Text : LoadForWriting(FFileName, *Write);
     TIniDocument Document(std::move(Text.Lines));
     Document.SetValue(Section, Ident, Value);
     Text.Lines = Document.Lines();
     if (Pending == nullptr) {
-        Save(FFileName, Text);
+        Save(FFileName, *Write, Text);
         return;
     }
+    if (Write)
+        Pending->Write = std::move(Write);
     Pending->Text = std::move(Text);
     Pending->Changed = true;
 }
@@ -129,6 +142,6 @@ void TIniBatch::Commit() {
     TPending* Pending = PendingOf(FFileName);
     if (Pending->Depth > 1 || !Pending->Changed)
         return;
-    Save(FFileName, *Pending->Text);
+    Save(FFileName, *Pending->Write, *Pending->Text);
     Pending->Changed = false;
 }

@@ -37,6 +37,8 @@ private slots:
     void FailedWriteInPlace();
     void UndoCopyLeftBehind_data();
     void UndoCopyLeftBehind();
+    void UndoCopyThatIsNone_data();
+    void UndoCopyThatIsNone();
 
 private:
     QString Folder() const { return QDir(FDir->path()).canonicalPath(); }
@@ -457,6 +459,39 @@ void TestIniWrites::UndoCopyLeftBehind() {
     QCOMPARE(ReadIniInteger("S", "K", -1, Ini()), Expected);
     QCOMPARE(ReadIniInteger("S", "M", -1, Ini()), 3);
     QCOMPARE(FileBytes(Ini()), File.isEmpty() ? QByteArray("[S]\nM=3\n") : Stored + "M=3\n");
+    QCOMPARE(FilesBeside(),
+             Linked ? QStringList({"link", "vorlex.INI"}) : QStringList{"vorlex.INI"});
+}
+
+void TestIniWrites::UndoCopyThatIsNone_data() {
+    QTest::addColumn<bool>("IsFolder");
+    QTest::addColumn<bool>("Linked");
+    for (const bool Linked : {false, true}) {
+        const char* How = Linked ? "written in place" : "replaced";
+        QTest::addRow("empty undo copy, %s", How) << false << Linked;
+        QTest::addRow("folder in place of the undo copy, %s", How) << true << Linked;
+    }
+}
+
+// An empty undo copy (one emptied after a whole write) or a folder of that
+// name holds no stored content: reads take the file, and writes go through
+// and leave the folder be.
+void TestIniWrites::UndoCopyThatIsNone() {
+    QFETCH(bool, IsFolder);
+    QFETCH(bool, Linked);
+    QVERIFY(WriteFileBytes(Ini(), Stored));
+    if (Linked)
+        QVERIFY(HardLink(Ini(), Folder() + "/link"));
+    if (IsFolder)
+        QVERIFY(QDir().mkdir(Undo()));
+    else
+        QVERIFY(WriteFileBytes(Undo(), QByteArray()));
+    QCOMPARE(ReadIniInteger("S", "K", -1, Ini()), 1);
+
+    WriteSome(Ini(), true);
+    QCOMPARE(ReadIniInteger("S", "K", -1, Ini()), 2);
+    QVERIFY(FileBytes(Ini()).startsWith("[S]\nK=2\n"));
+    QCOMPARE(QFileInfo(Undo()).isDir(), IsFolder);
     QCOMPARE(FilesBeside(),
              Linked ? QStringList({"link", "vorlex.INI"}) : QStringList{"vorlex.INI"});
 }
