@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,25 @@ bool StillNamed(const std::string& Path, int Fd, struct stat& Info) {
     struct stat Named;
     return fstat(Fd, &Info) == 0 && stat(Path.c_str(), &Named) == 0 &&
            Named.st_dev == Info.st_dev && Named.st_ino == Info.st_ino;
+}
+
+// Files whose shared lock did not come within the wait. A start makes
+// dozens of reads: after the first wait on a hung holder, the others read
+// the file as it is rather than wait again, until the lock comes back.
+std::set<std::pair<dev_t, ino_t>> StuckFiles;
+
+bool LockForRead(int Fd, TLockClock::time_point Deadline) {
+    struct stat Info;
+    if (fstat(Fd, &Info) != 0)
+        return LockFile(Fd, TLockKind::Shared, Deadline);
+    const std::pair<dev_t, ino_t> Key(Info.st_dev, Info.st_ino);
+    const bool WasStuck = StuckFiles.count(Key) != 0;
+    const bool Locked = LockFile(Fd, TLockKind::Shared, WasStuck ? TLockClock::now() : Deadline);
+    if (Locked)
+        StuckFiles.erase(Key);
+    else
+        StuckFiles.insert(Key);
+    return Locked;
 }
 
 // The undo copy: a file of some content under its name; an empty one, or
@@ -221,8 +241,7 @@ std::optional<QByteArray> ReadStoredFile(const QString& FileName) {
         // half a file, and the undo copy of a write in place holds the
         // stored content while the file is written over.
         struct stat Held;
-        if (LockFile(File.Get(), TLockKind::Shared, Deadline) &&
-            !StillNamed(Target.Path, File.Get(), Held))
+        if (LockForRead(File.Get(), Deadline) && !StillNamed(Target.Path, File.Get(), Held))
             continue;
         return StoredContent(Target, File.Get());
     }

@@ -5,6 +5,7 @@
 #include "qm32_ini.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -472,6 +473,13 @@ void TestSharedFolder::LockThatNeverComes() {
              }),
              Error);
     QCOMPARE(ReadIniInteger("Form1", "TOP", -1, Ini()), 1);
+    // A start's many reads wait once for a hung holder, not each in turn.
+    SetLockWaitForTests(std::chrono::seconds(2));
+    QElapsedTimer Clock;
+    Clock.start();
+    for (int Read = 0; Read < 20; ++Read)
+        QCOMPARE(ReadIniInteger("Form1", "TOP", -1, Ini()), 1);
+    QVERIFY2(Clock.elapsed() < 10000, qPrintable(QString::number(Clock.elapsed())));
     close(Holder);
     QCOMPARE(FileBytes(Ini()), Stored);
     QCOMPARE(FilesBeside(), QStringList{"vorlex.INI"});
