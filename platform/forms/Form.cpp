@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
 
 TForm::TForm(TComponent* AOwner, QWidget* AWindow, QWidget* AClient)
     : TWinControl(AOwner, AWindow != nullptr ? AWindow : new QWidget),
@@ -60,6 +61,23 @@ void TForm::ResizeWindow(int AWidth, int AHeight) {
     else
         Window->resize(AWidth, AHeight);
     WindowResized();
+}
+
+void TForm::HoldFixedSize() {
+    QWidget* Window = Widget();
+    const QSize Fixed = Window->minimumSize();
+    if (Fixed != Window->maximumSize() || Window->size() == Fixed)
+        return;
+    // A window manager that gives the same size again at once insists (a
+    // tiling one): it keeps it, rather than the two taking turns for good.
+    if (Window->size() == FRefusedSize && !FRefusedUntil.hasExpired())
+        return;
+    FRefusedSize = Window->size();
+    FRefusedUntil.setRemainingTime(1000);
+    QTimer::singleShot(0, Window, [Window] {
+        if (Window->minimumSize() == Window->maximumSize())
+            Window->resize(Window->minimumSize());
+    });
 }
 
 void TForm::SetWidth(int Value) {
@@ -149,6 +167,8 @@ bool TForm::eventFilter(QObject* Watched, QEvent* Event) {
             RunHandler([this] { Close(); });
             return true;
         }
+        if (Event->type() == QEvent::Resize)
+            HoldFixedSize();
         if (Event->type() == QEvent::Show && !Event->spontaneous() && OnShow) {
             RunHandler([this] { OnShow(this); });
         }
