@@ -2,6 +2,7 @@
 
 #include "printing/CupsConnection.h"
 
+#include <QList>
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <memory>
@@ -38,6 +39,10 @@ TPpd FetchPpd(TCupsConnection& Connection, const cups_dest_t& Dest, bool& Answer
     return Ppd;
 }
 
+qreal Points(int Hundredths) {
+    return Hundredths * 72.0 / 2540.0;
+}
+
 // The first of a list of media ("na_letter_8.5x11in,tray-1"): the size.
 QByteArray FirstName(const QByteArray& Media) {
     const qsizetype Comma = Media.indexOf(',');
@@ -51,7 +56,7 @@ QPageLayout LayoutOf(qreal Width, qreal Length, const QMarginsF& Margins) {
 }
 
 // The PPD file's size Name: one of its own, a custom one
-// ("Custom.210x150mm"), or a standard name of one of its sizes.
+// ("Custom.210x150mm"), or a media name of one of its sizes.
 const ppd_size_t* PpdSize(ppd_file_t* Ppd, const QByteArray& Name) {
     if (const ppd_size_t* Size = ppdPageSize(Ppd, Name.constData()))
         return Size;
@@ -63,18 +68,27 @@ const ppd_size_t* PpdSize(ppd_file_t* Ppd, const QByteArray& Name) {
     if (Media->ppd != nullptr)
         if (const ppd_size_t* Size = ppdPageSize(Ppd, Media->ppd))
             return Size;
-    // A name the scheduler made of a size of the PPD file's own
-    // ("custom_148.52x209.9mm"): that size, to the point.
-    const qreal Width = Media->width * 72.0 / 2540.0, Length = Media->length * 72.0 / 2540.0;
-    for (int I = 0; I < Ppd->num_sizes; ++I)
-        if (qAbs(Ppd->sizes[I].width - Width) < 1 && qAbs(Ppd->sizes[I].length - Length) < 1)
-            return &Ppd->sizes[I];
-    return nullptr;
+    // The scheduler names a size that shares its dimensions with another
+    // by the PPD file's own name ("oe_letter_8.5x11in" for Letter beside
+    // AnsiA), one of no standard by its dimensions alone.
+    const QList<QByteArray> Parts = Name.split('_');
+    const QByteArray Own = Parts.size() == 3 ? Parts[1] : QByteArray();
+    const ppd_size_t* Same = nullptr;
+    for (int I = 0; I < Ppd->num_sizes; ++I) {
+        const ppd_size_t& Size = Ppd->sizes[I];
+        if (qAbs(Size.width - Points(Media->width)) >= 1 ||
+            qAbs(Size.length - Points(Media->length)) >= 1)
+            continue;
+        if (!Own.isEmpty() && qstricmp(Size.name, Own.constData()) == 0)
+            return &Size;
+        if (Same == nullptr)
+            Same = &Size;
+    }
+    return Same;
 }
 
-// Asked for by its standard name where it has one, as the scheduler names
-// the PPD file's sizes; by the PPD file's own name otherwise (a custom size
-// keeps its dimensions in its name).
+// A size of the PPD file: the one named (the user's PageSize or media, the
+// administrator's media-default), else the file's default.
 std::optional<TPaper> FromPpd(ppd_file_t* Ppd, const TPaper& Named) {
     QByteArray Name = FirstName(Named.Media);
     if (Name.isEmpty()) {
@@ -86,40 +100,45 @@ std::optional<TPaper> FromPpd(ppd_file_t* Ppd, const TPaper& Named) {
     const ppd_size_t* Size = PpdSize(Ppd, Name);
     if (Size == nullptr)
         return std::nullopt;
-    const auto Hundredths = [](float Points) { return qRound(Points * 2540.0 / 72.0); };
-    // The PPD file gives the printable area from the bottom-left corner.
-    TPaper Paper =
-        PaperFor({QSize(Hundredths(Size->width), Hundredths(Size->length)),
-                  QMargins(Hundredths(Size->left), Hundredths(Size->length - Size->top),
-                           Hundredths(Size->width - Size->right), Hundredths(Size->bottom)),
-                  QString()});
+    // Asked for as lp asks, by the name that chose it; the PPD file's
+    // default by its own name (a custom size keeps its dimensions in it).
+    TPaper Paper = Named;
     if (Paper.Media.isEmpty()) {
         Paper.Option = "PageSize";
-        Paper.Media = qstrcmp(Size->name, "Custom") == 0 ? Name : QByteArray(Size->name);
+        Paper.Media = Name;
     }
+    // The PPD file gives the printable area from the bottom-left corner.
+    Paper.Layout = LayoutOf(
+        Size->width, Size->length,
+        QMarginsF(Size->left, Size->length - Size->top, Size->width - Size->right, Size->bottom));
     return Paper;
 }
 
-// A paper named for a queue without a PPD file: its printable area as the
-// printer states it, else the size of its name without margins.
-std::optional<TPaper> FromName(TCupsConnection& Connection, const cups_dest_t& Dest,
-                               const TPaper& Named) {
-    const QByteArray Name = FirstName(Named.Media);
+// A media name as the scheduler knows it, with the printable area it
+// states (from the PPD file where the queue has one).
+std::optional<TPaper> FromDestMedia(TCupsConnection& Connection, const cups_dest_t& Dest,
+                                    const TPaper& Named) {
     http_t* Http = Connection.Http();
-    if (Http != nullptr) {
-        const std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> Info(
-            cupsCopyDestInfo(Http, const_cast<cups_dest_t*>(&Dest)), &cupsFreeDestInfo);
-        cups_size_t Size{};
-        if (Info && cupsGetDestMediaByName(Http, const_cast<cups_dest_t*>(&Dest), Info.get(),
-                                           Name.constData(), CUPS_MEDIA_FLAGS_DEFAULT, &Size)) {
-            TPaper Paper = Named;
-            const auto Points = [](int Hundredths) { return Hundredths * 72.0 / 2540.0; };
-            Paper.Layout = LayoutOf(Points(Size.width), Points(Size.length),
-                                    QMarginsF(Points(Size.left), Points(Size.top),
-                                              Points(Size.right), Points(Size.bottom)));
-            return Paper;
-        }
-    }
+    if (Http == nullptr)
+        return std::nullopt;
+    auto* Writable = const_cast<cups_dest_t*>(&Dest);
+    const std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> Info(
+        cupsCopyDestInfo(Http, Writable), &cupsFreeDestInfo);
+    cups_size_t Size{};
+    if (!Info ||
+        !cupsGetDestMediaByName(Http, Writable, Info.get(), FirstName(Named.Media).constData(),
+                                CUPS_MEDIA_FLAGS_DEFAULT, &Size))
+        return std::nullopt;
+    TPaper Paper = Named;
+    Paper.Layout = LayoutOf(
+        Points(Size.width), Points(Size.length),
+        QMarginsF(Points(Size.left), Points(Size.top), Points(Size.right), Points(Size.bottom)));
+    return Paper;
+}
+
+// A standard or self-describing media name alone: its size, no margins.
+std::optional<TPaper> FromMediaName(const TPaper& Named) {
+    const QByteArray Name = FirstName(Named.Media);
     const pwg_media_t* Media = pwgMediaForPWG(Name.constData());
     if (Media == nullptr)
         Media = pwgMediaForLegacy(Name.constData());
@@ -128,8 +147,7 @@ std::optional<TPaper> FromName(TCupsConnection& Connection, const cups_dest_t& D
     if (Media == nullptr)
         return std::nullopt;
     TPaper Paper = Named;
-    Paper.Layout =
-        LayoutOf(Media->width * 72.0 / 2540.0, Media->length * 72.0 / 2540.0, QMarginsF());
+    Paper.Layout = LayoutOf(Points(Media->width), Points(Media->length), QMarginsF());
     return Paper;
 }
 
@@ -154,11 +172,17 @@ std::optional<TPaper> QueuePaper(TCupsConnection& Connection, const cups_dest_t&
     const TPpd Ppd = FetchPpd(Connection, Dest, Answered);
     if (!Answered)
         return std::nullopt;
+    // Where the queue has a PPD file, its sizes are the scheduler's own; the
+    // scheduler's media list matches a name it derived from one only
+    // roughly.
     if (Ppd)
         if (std::optional<TPaper> Paper = FromPpd(Ppd.get(), Named))
             return Paper;
+    if (!Ppd && Named.Option == "media" && !Named.Media.isEmpty())
+        if (std::optional<TPaper> Paper = FromDestMedia(Connection, Dest, Named))
+            return Paper;
     if (!Named.Media.isEmpty())
-        if (std::optional<TPaper> Paper = FromName(Connection, Dest, Named))
+        if (std::optional<TPaper> Paper = FromMediaName(Named))
             return Paper;
     TMediaDefault Default;
     if (!QueueMediaDefault(Connection, Dest, Default))
