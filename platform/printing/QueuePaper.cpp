@@ -2,11 +2,12 @@
 
 #include "printing/CupsConnection.h"
 
+#include <QFile>
 #include <QList>
+#include <QTemporaryFile>
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <memory>
-#include <unistd.h>
 
 // The PPD file is the one place a queue's custom default paper shows:
 // libcups still reads it, though it names its PPD calls deprecated.
@@ -20,23 +21,21 @@ struct TPpdClose {
 using TPpd = std::unique_ptr<ppd_file_t, TPpdClose>;
 
 // The queue's PPD file; null when it has none. Answered is false when the
-// scheduler did not answer.
+// scheduler did not answer. Fetched on the program's own connection:
+// cupsGetPPD3 opens one of its own, which has no time bound.
 TPpd FetchPpd(TCupsConnection& Connection, const cups_dest_t& Dest, bool& Answered) {
     Answered = false;
+    QTemporaryFile File;
     http_t* Http = Connection.Http();
-    if (Http == nullptr)
+    if (Http == nullptr || !File.open())
         return nullptr;
-    time_t Modified = 0;
-    char File[1024] = "";
-    const http_status_t Status = cupsGetPPD3(Http, Dest.name, &Modified, File, sizeof File);
+    const QByteArray Resource = "/printers/" + QByteArray(Dest.name) + ".ppd";
+    const http_status_t Status = cupsGetFd(Http, Resource.constData(), int(File.handle()));
     Answered =
-        !Connection.TimedOut() && (Status == HTTP_STATUS_OK || Status == HTTP_STATUS_NOT_FOUND ||
-                                   Status == HTTP_STATUS_NOT_MODIFIED);
+        !Connection.TimedOut() && (Status == HTTP_STATUS_OK || Status == HTTP_STATUS_NOT_FOUND);
     if (Status != HTTP_STATUS_OK)
         return nullptr;
-    TPpd Ppd(ppdOpenFile(File));
-    unlink(File);
-    return Ppd;
+    return TPpd(ppdOpenFile(QFile::encodeName(File.fileName()).constData()));
 }
 
 qreal Points(int Hundredths) {
