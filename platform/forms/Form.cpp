@@ -7,6 +7,19 @@
 #include <QEventLoop>
 #include <QTimer>
 
+namespace {
+
+// Maximized or full screen: the window turns the state back itself (see
+// TCaptionWindow), and the window manager then gives back the place and
+// the size it had; a size set meanwhile would keep the state's place.
+constexpr std::chrono::milliseconds StateWait(250);
+
+bool Overridden(const QWidget* Window) {
+    return (Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+} // namespace
+
 TForm::TForm(TComponent* AOwner, QWidget* AWindow, QWidget* AClient)
     : TWinControl(AOwner, AWindow != nullptr ? AWindow : new QWidget),
       FClient(AClient != nullptr ? AClient : Widget()) {}
@@ -66,7 +79,7 @@ void TForm::ResizeWindow(int AWidth, int AHeight) {
 void TForm::HoldFixedSize() {
     QWidget* Window = Widget();
     const QSize Fixed = Window->minimumSize();
-    if (Fixed != Window->maximumSize() || Window->size() == Fixed)
+    if (Fixed != Window->maximumSize() || Window->size() == Fixed || Overridden(Window))
         return;
     // A window manager that gives the same size again at once insists (a
     // tiling one): it keeps it, rather than the two taking turns for good.
@@ -74,8 +87,10 @@ void TForm::HoldFixedSize() {
         return;
     FRefusedSize = Window->size();
     FRefusedUntil.setRemainingTime(1000);
-    QTimer::singleShot(0, Window, [Window] {
-        if (Window->minimumSize() == Window->maximumSize())
+    // After a short while: a window manager may tell the size of a state
+    // before the state itself.
+    QTimer::singleShot(StateWait, Window, [Window] {
+        if (Window->minimumSize() == Window->maximumSize() && !Overridden(Window))
             Window->resize(Window->minimumSize());
     });
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main window under the window manager named (openbox, icewm, ...): its
-# size hints say fixed, and a size asked from outside (xdotool, wmctrl)
-# comes back to the program's own; a click on the bare caption row moves
+# size hints say fixed, and a size asked from outside (xdotool, wmctrl) or
+# full screen come back to the program's own; a click on the bare caption row moves
 # nothing, not even once the pointer moves on with no button held; a drag
 # of the row moves the window by the pointer's way and ends with the
 # release.
@@ -84,6 +84,17 @@ request_size "xdotool windowsize 600 400" xdotool windowsize "$main" 600 400
 # the window too, which it answers.
 request_size "wmctrl -e (a move and 700 x 500)" wmctrl -i -r "$main" -e "0,$((x + 10)),$y,700,500"
 read -r x y < <(place)
+
+# Full screen is turned back to the place and the size the window had: the
+# size is not held while the window manager restores them. (Neither window
+# manager offers maximize for a window of fixed size.)
+states() { grep -c '(_NET_WM_STATE)' "$E2E_TMP/structure.log" || true; }
+before=$(states)
+wmctrl -i -r "$main" -b add,fullscreen
+# On, then off again.
+e2e_wait_for "the window manager's answer to full screen" 10 \
+    bash -c "[ \$(grep -c '(_NET_WM_STATE)' '$E2E_TMP/structure.log') -ge $((before + 2)) ]"
+e2e_wait_eq "$x $y 816 730" "$wm: full screen turned back" geometry
 
 # --- A click on the bare caption row, then the pointer moving with no
 # button held: the window stays.
