@@ -9,11 +9,13 @@
 
 namespace {
 
+// How long a size from outside waits before it is turned back: a window
+// manager may tell the size of a state before the state itself.
+constexpr std::chrono::milliseconds StateWait(250);
+
 // Maximized or full screen: the window turns the state back itself (see
 // TCaptionWindow), and the window manager then gives back the place and
 // the size it had; a size set meanwhile would keep the state's place.
-constexpr std::chrono::milliseconds StateWait(250);
-
 bool Overridden(const QWidget* Window) {
     return (Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
 }
@@ -87,8 +89,6 @@ void TForm::HoldFixedSize() {
         return;
     FRefusedSize = Window->size();
     FRefusedUntil.setRemainingTime(1000);
-    // After a short while: a window manager may tell the size of a state
-    // before the state itself.
     QTimer::singleShot(StateWait, Window, [Window] {
         if (Window->minimumSize() == Window->maximumSize() && !Overridden(Window))
             Window->resize(Window->minimumSize());
