@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The main window under the window manager named (openbox, icewm, ...): its
 # size hints say fixed, and a size asked from outside (xdotool, wmctrl) or
-# full screen come back to the program's own; a click on the bare caption row moves
-# nothing, not even once the pointer moves on with no button held; a drag
-# of the row moves the window by the pointer's way and ends with the
+# full screen come back to the program's own; a click on the bare caption
+# row moves nothing, not even once the pointer moves on with no button held;
+# a drag of the row moves the window by the pointer's way and ends with the
 # release.
 # Usage: wm_caption_size.sh PATH_TO_VORLEX WINDOW_MANAGER
 # shellcheck source=tests/e2e/harness.sh
