@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# only those missing (run as root).
+# only those missing (through sudo when not run as root).
 set -euo pipefail
 
 PACKAGES=(
@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-translations-l10n
     libwmf-dev libemf2svg-dev librsvg2-dev libfontconfig-dev libcups2-dev libxcb1-dev fonts-wine
     libwmf-0.2-7 libwmflite-0.2-7 libemf2svg1 librsvg2-2 libwmf-bin
-    xvfb xdotool x11-utils openbox imagemagick
+    xvfb xdotool x11-utils openbox icewm wmctrl imagemagick
     cups cups-client printer-driver-cups-pdf poppler-utils time python3
 )
 
@@ -21,7 +21,9 @@ done
 
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}"
 fi

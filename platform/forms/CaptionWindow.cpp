@@ -6,9 +6,11 @@
 #include "forms/SystemMove.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleHints>
 #include <QWindow>
 #include <algorithm>
 
@@ -241,25 +243,34 @@ void TCaptionWindow::mousePressEvent(QMouseEvent* Event) {
     // Only the bare row: a button that let its press through still owns it.
     if (Event->button() != Qt::LeftButton || At.y() >= CaptionHeight || childAt(At) != nullptr)
         return QWidget::mousePressEvent(Event);
-    // The window manager moves the window when there is one; without one
-    // the window follows the pointer itself.
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-        FDrag = TDrag::System;
-        return;
-    }
-    FDrag = TDrag::Manual;
-    FDragOffset = Event->globalPosition().toPoint() - pos();
+    // Nothing moves until the pointer has gone past the drag distance: a
+    // window manager asked for a move on the press alone may start it after
+    // the release and keep the window on the pointer until the next click.
+    FDrag = TDrag::Pending;
+    FPressAt = Event->globalPosition().toPoint();
+    FDragOffset = FPressAt - pos();
 }
 
 void TCaptionWindow::mouseMoveEvent(QMouseEvent* Event) {
-    if (FDrag != TDrag::Manual)
+    if (FDrag == TDrag::None || FDrag == TDrag::System)
         return QWidget::mouseMoveEvent(Event);
     // A release that went elsewhere ends the move all the same.
     if (!(Event->buttons() & Qt::LeftButton)) {
         EndDrag();
         return QWidget::mouseMoveEvent(Event);
     }
-    move(Event->globalPosition().toPoint() - FDragOffset);
+    const QPoint Pointer = Event->globalPosition().toPoint();
+    if (FDrag == TDrag::Pending &&
+        (Pointer - FPressAt).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+        return;
+    // The window manager moves the window when there is one, from the
+    // press on; without one the window follows the pointer itself.
+    if (FDrag == TDrag::Pending && StartSystemMove(windowHandle(), FPressAt)) {
+        FDrag = TDrag::System;
+        return;
+    }
+    FDrag = TDrag::Manual;
+    move(Pointer - FDragOffset);
 }
 
 void TCaptionWindow::mouseReleaseEvent(QMouseEvent* Event) {

@@ -54,12 +54,14 @@ private:
     QWidget* FClient;
     QWidget* FMinimize;
     QWidget* FClose;
-    // The move that a press on the bare caption row starts: by the window
-    // manager when it offers one, by the window itself otherwise.
-    enum class TDrag { None, System, Manual };
+    // The move that a press on the bare caption row starts once the pointer
+    // has gone past the drag distance: by the window manager when it offers
+    // one, by the window itself otherwise.
+    enum class TDrag { None, Pending, System, Manual };
     void EndDrag();
 
     std::vector<TButtonEntry> FButtons;
     TDrag FDrag = TDrag::None;
+    QPoint FPressAt;
     QPoint FDragOffset;
 };

@@ -5,6 +5,22 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+// How long a size from outside waits before it is turned back: a window
+// manager may tell the size of a state before the state itself.
+constexpr std::chrono::milliseconds StateWait(250);
+
+// Maximized or full screen: the window turns the state back itself (see
+// TCaptionWindow), and the window manager then gives back the place and
+// the size it had; a size set meanwhile would keep the state's place.
+bool Overridden(const QWidget* Window) {
+    return (Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+} // namespace
 
 TForm::TForm(TComponent* AOwner, QWidget* AWindow, QWidget* AClient)
     : TWinControl(AOwner, AWindow != nullptr ? AWindow : new QWidget),
@@ -60,6 +76,23 @@ void TForm::ResizeWindow(int AWidth, int AHeight) {
     else
         Window->resize(AWidth, AHeight);
     WindowResized();
+}
+
+void TForm::HoldFixedSize() {
+    QWidget* Window = Widget();
+    const QSize Fixed = Window->minimumSize();
+    if (Fixed != Window->maximumSize() || Window->size() == Fixed || Overridden(Window))
+        return;
+    // A window manager that gives the same size again at once insists (a
+    // tiling one): it keeps it, rather than the two taking turns for good.
+    if (Window->size() == FRefusedSize && !FRefusedUntil.hasExpired())
+        return;
+    FRefusedSize = Window->size();
+    FRefusedUntil.setRemainingTime(1000);
+    QTimer::singleShot(StateWait, Window, [Window] {
+        if (Window->minimumSize() == Window->maximumSize() && !Overridden(Window))
+            Window->resize(Window->minimumSize());
+    });
 }
 
 void TForm::SetWidth(int Value) {
@@ -149,6 +182,8 @@ bool TForm::eventFilter(QObject* Watched, QEvent* Event) {
             RunHandler([this] { Close(); });
             return true;
         }
+        if (Event->type() == QEvent::Resize)
+            HoldFixedSize();
         if (Event->type() == QEvent::Show && !Event->spontaneous() && OnShow) {
             RunHandler([this] { OnShow(this); });
         }

@@ -2,6 +2,9 @@
 
 #include "widgets/Control.h"
 
+#include <QDeadlineTimer>
+#include <QSize>
+
 // A window. Left, Top, Width and Height are its outer bounds, frame and
 // caption included; ClientWidth and ClientHeight those of its client area.
 class TForm : public TWinControl {
@@ -72,6 +75,11 @@ private:
     // A window of fixed size takes a new size from the program as its new
     // fixed size; the user still cannot change it.
     void ResizeWindow(int AWidth, int AHeight);
+    // Some window managers change a window's size whatever its fixed size
+    // (on another program's request): the window goes back to it.
+    void HoldFixedSize();
 
     QWidget* FClient;
+    QSize FRefusedSize;
+    QDeadlineTimer FRefusedUntil;
 };

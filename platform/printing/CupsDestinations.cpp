@@ -16,8 +16,19 @@ QString NameOf(const cups_dest_t& Dest) {
 } // namespace
 
 TCupsDestinations::TCupsDestinations(TCupsConnection& Connection) {
-    if (http_t* Http = Connection.Http())
-        FCount = cupsGetDests2(Http, &FDests);
+    http_t* Http = Connection.Http();
+    if (Http == nullptr)
+        return;
+    FCount = cupsGetDests2(Http, &FDests);
+    for (int I = 0; I < FCount; ++I)
+        if (FDests[I].is_default)
+            FDefault = NameOf(FDests[I]);
+    // The user's lpoptions without a Default line leave none marked; lp
+    // then prints on the scheduler's default.
+    if (FDefault.isEmpty() && FCount > 0)
+        if (Http = Connection.Http(); Http != nullptr)
+            if (const char* Name = cupsGetDefault2(Http); Name != nullptr && Find(Name) != nullptr)
+                FDefault = QString::fromUtf8(Name);
 }
 
 TCupsDestinations::~TCupsDestinations() {
@@ -32,10 +43,7 @@ QStringList TCupsDestinations::Names() const {
 }
 
 QString TCupsDestinations::DefaultName() const {
-    for (int I = 0; I < FCount; ++I)
-        if (FDests[I].is_default)
-            return NameOf(FDests[I]);
-    return QString();
+    return FDefault;
 }
 
 const cups_dest_t* TCupsDestinations::Find(const QString& Name) const {

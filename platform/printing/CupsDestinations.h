@@ -19,7 +19,9 @@ public:
 
     // "queue" or "queue/instance", in the scheduler's order.
     QStringList Names() const;
-    // Empty when there is no default destination.
+    // The default destination as lp finds it (LPDEST, PRINTER, the
+    // lpoptions Default line, the scheduler's default); empty when there
+    // is none.
     QString DefaultName() const;
     // The destination named Name exactly; null when there is none.
     const cups_dest_t* Find(const QString& Name) const;
@@ -27,6 +29,7 @@ public:
 private:
     int FCount = 0;
     cups_dest_t* FDests = nullptr;
+    QString FDefault;
 };
 
 // The printer's URI and the path to ask it on; null and empty when the

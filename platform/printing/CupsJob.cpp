@@ -4,6 +4,7 @@
 #include "printing/CupsDestinations.h"
 #include "printing/PrinterErrors.h"
 #include "printing/PrinterPaper.h"
+#include "printing/QueuePaper.h"
 
 #include <QtGlobal>
 #include <cups/cups.h>
@@ -28,13 +29,31 @@ private:
     cups_option_t* FList = nullptr;
 };
 
-// Media, then the destination's options (lpoptions, an instance's own), as
-// lp sends them; Media wins.
-void AddOptions(const cups_dest_t& Dest, const QByteArray& Media, TOptions& Options) {
-    if (!Media.isEmpty())
-        Options.Add("media", Media.constData());
+// The destination's options that choose the paper, or scale, turn or
+// place the page on it: the job's own paper and scale stand instead.
+bool PaperOption(const char* Name) {
+    static const char* const Names[] = {
+        "media",       "media-col",       "PageSize", "PageRegion", "fitplot",
+        "fit-to-page", "print-scaling",   "scaling",  "landscape",  "orientation-requested",
+        "number-up",   "natural-scaling", "position", "page-left",  "page-top",
+        "ppi"};
+    for (const char* Paper : Names)
+        if (qstrcmp(Name, Paper) == 0)
+            return true;
+    return false;
+}
+
+// The paper, at its true size, unscaled; then the destination's options
+// (lpoptions, an instance's own) but those of paper and scale, as lp sends
+// them.
+void AddOptions(const cups_dest_t& Dest, const TPaper& Paper, TOptions& Options) {
+    if (!Paper.Media.isEmpty())
+        Options.Add(Paper.Option.constData(), Paper.Media.constData());
+    Options.Add("print-scaling", "none");
+    Options.Add("fit-to-page", "false");
     for (int I = 0; I < Dest.num_options; ++I)
-        if (cupsGetOption(Dest.options[I].name, Options.Count(), Options.List()) == nullptr)
+        if (!PaperOption(Dest.options[I].name) &&
+            cupsGetOption(Dest.options[I].name, Options.Count(), Options.List()) == nullptr)
             Options.Add(Dest.options[I].name, Dest.options[I].value);
 }
 
@@ -96,16 +115,16 @@ void PrintOnQueue(const QString& Printer,
     TCupsConnection Connection(CupsRequestDeadline());
     const TCupsDestinations Destinations(Connection);
     const cups_dest_t* Dest = Destinations.Find(Printer);
-    TMediaDefault Default;
-    if (Dest == nullptr || !QueueMediaDefault(Connection, *Dest, Default)) {
+    const std::optional<TPaper> Paper =
+        Dest != nullptr ? QueuePaper(Connection, *Dest) : std::nullopt;
+    if (!Paper) {
         Refused("destination", Connection);
         RaiseNotPrinting();
     }
-    const TPaper Paper = PaperFor(Default);
-    const QByteArray Pdf = Draw(Paper.Layout);
+    const QByteArray Pdf = Draw(Paper->Layout);
 
     TOptions Options;
-    AddOptions(*Dest, Paper.Media, Options);
+    AddOptions(*Dest, *Paper, Options);
     const int Job =
         CreateJob(Connection, PrinterUri(*Dest), PrinterResource(*Dest).constData(), Options);
     if (Job == 0) {

@@ -18,11 +18,13 @@ struct TMediaDefault {
     QString Keyword;
 };
 
-// A page as the printer takes it, and the media name a job asks it for
-// (empty: none, the queue then uses its own default paper).
+// A page as the printer takes it, and the job option that asks for it:
+// Option ("media" or "PageSize") set to Media (empty: none, the queue then
+// uses its own default paper).
 struct TPaper {
     QPageLayout Layout;
     QByteArray Media;
+    QByteArray Option = "media";
 };
 
 // The paper of Default: its size, its printable area as margins; named by

@@ -8,7 +8,8 @@
 #                          1280x1024 by default); exports DISPLAY, its pid
 #                          in E2E_XVFB_PID, and QT_QPA_PLATFORM=xcb for the
 #                          programs started after it
-#   e2e_start_wm           openbox on that display
+#   e2e_start_wm [NAME]    a window manager on that display: openbox, or
+#                          the one named (icewm, ...)
 #   e2e_run PROGRAM ARGS   starts the program; its pid in E2E_APP_PID,
 #                          its output in E2E_APP_OUT and E2E_APP_ERR
 #   e2e_wait_window NAME   prints the id of the visible window named NAME
@@ -118,9 +119,10 @@ e2e_start_x() {
 }
 
 e2e_start_wm() {
-    openbox >"$E2E_TMP/openbox.log" 2>&1 &
+    local wm=${1:-openbox}
+    "$wm" >"$E2E_TMP/$wm.log" 2>&1 &
     E2E_PIDS+=($!)
-    e2e_wait_for "openbox" 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    e2e_wait_for "$wm" 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
 
 e2e_run() {
@@ -216,11 +218,14 @@ e2e_key_on() {
 }
 
 # The newest input time (_NET_WM_USER_TIME) of the program's windows: Qt
-# stamps a window with the server time of every key or button press it takes.
+# stamps a window with the server time of every key or button press it takes
+# (or the window its _NET_WM_USER_TIME_WINDOW names, where the window manager
+# supports that).
 e2e_input_time() {
-    local id time newest=0
+    local id time newest=0 stamped
     for id in $(xdotool search --pid "$E2E_APP_PID" 2>/dev/null || true); do
-        time=$(xprop -id "$id" _NET_WM_USER_TIME 2>/dev/null | awk -F' = ' 'NF == 2 { print $2 }')
+        stamped=$(xprop -id "$id" _NET_WM_USER_TIME_WINDOW 2>/dev/null | sed -n 's/.*# //p')
+        time=$(xprop -id "${stamped:-$id}" _NET_WM_USER_TIME 2>/dev/null | awk -F' = ' 'NF == 2 { print $2 }')
         [ -z "$time" ] || [ "$time" -le "$newest" ] || newest=$time
     done
     echo "$newest"

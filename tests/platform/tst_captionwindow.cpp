@@ -4,6 +4,7 @@
 #include "forms/CaptionWindow.h"
 
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QtTest>
 
 // The main window's own caption row: sizes, caption buttons, moving.
@@ -179,6 +180,35 @@ private slots:
         SendMouse(Window, QEvent::MouseButtonPress, QPoint(60, 200), Qt::LeftButton);
         SendMouse(Window, QEvent::MouseMove, QPoint(90, 250), Qt::LeftButton);
         QCOMPARE(Window->pos(), QPoint(130, 120));
+    }
+
+    // Nothing moves until the pointer has gone past the drag distance with
+    // the button held; from then on the window follows the whole way from
+    // the press.
+    void dragStartsPastTheDragDistance_data() {
+        const int Distance = QGuiApplication::styleHints()->startDragDistance();
+        QTest::addColumn<QPoint>("Way");
+        QTest::addColumn<QPoint>("Moved");
+        QTest::newRow("short of the distance") << QPoint(Distance - 1, 0) << QPoint();
+        QTest::newRow("short of it on both axes")
+            << QPoint(Distance / 2, -(Distance - 1) / 2) << QPoint();
+        QTest::newRow("at the distance") << QPoint(0, Distance) << QPoint(0, Distance);
+        QTest::newRow("past it") << QPoint(-40, 25) << QPoint(-40, 25);
+    }
+
+    void dragStartsPastTheDragDistance() {
+        QFETCH(QPoint, Way);
+        QFETCH(QPoint, Moved);
+        TCaptionForm Form(nullptr);
+        QWidget* Window = ShowAt100x80(Form);
+        const QPoint Press(300, 10);
+        SendMouse(Window, QEvent::MouseButtonPress, Press, Qt::LeftButton);
+        SendMouse(Window, QEvent::MouseMove, Press + Way, Qt::LeftButton);
+        SendMouse(Window, QEvent::MouseButtonRelease, Press + Way, Qt::NoButton);
+        QCOMPARE(Window->pos(), QPoint(100, 80) + Moved);
+        // After the release the pointer moves the window no more.
+        SendMouse(Window, QEvent::MouseMove, Press + Way + QPoint(50, 50), Qt::NoButton);
+        QCOMPARE(Window->pos(), QPoint(100, 80) + Moved);
     }
 
     // A press on a button of the caption row is the button's: dragging from

@@ -39,6 +39,8 @@ private slots:
 private:
     QDir FOut;
     QByteArray FServer;
+    // The user's home, where lp and the program read ~/.cups/lpoptions.
+    QTemporaryDir FHome;
 };
 
 namespace {
@@ -118,6 +120,38 @@ QSize PageSize(const QString& Pdf) {
                             : QSize(qRound(Words[0].toDouble()), qRound(Words[2].toDouble()));
 }
 
+// The pixels per inch of the first picture of a PDF, both ways (pdfimages).
+QSize PicturePixelsPerInch(const QString& Pdf) {
+    QProcess Process;
+    Process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
+    Process.waitForFinished(30000);
+    const QStringList Lines =
+        QString::fromUtf8(Process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // A title line and a rule, then one line per picture.
+    if (Lines.size() < 3)
+        return QSize();
+    const QStringList Words = Lines[2].simplified().split(u' ');
+    return Words.size() < 14 ? QSize() : QSize(Words[12].toInt(), Words[13].toInt());
+}
+
+// The page size lp gives a text on the same queue for the same user: the
+// paper it would use (Queue empty: its default destination).
+QSize LpPageSize(const QDir& Out, const QString& Queue) {
+    QStringList Arguments{QStringLiteral("-h"), qEnvironmentVariable("CUPS_SERVER")};
+    if (!Queue.isEmpty())
+        Arguments << QStringLiteral("-d") << Queue;
+    QProcess Lp;
+    Lp.start(QStringLiteral("lp"), Arguments);
+    Lp.write("bonjour\n");
+    Lp.closeWriteChannel();
+    if (!Lp.waitForFinished(30000) || Lp.exitCode() != 0)
+        return QSize();
+    const QString Pdf = WaitForPdf(Out, 60);
+    const QSize Size = Pdf.isEmpty() ? QSize() : PageSize(Pdf);
+    QFile::remove(Pdf);
+    return Size;
+}
+
 // The private scheduler's folder, where it keeps its PID and PPD files.
 QString SchedulerFolder() {
     return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).absolutePath();
@@ -141,6 +175,12 @@ void TstFormPrintCups::initTestCase() {
         QSKIP("poppler-utils (pdfinfo, pdftoppm) not installed");
     FOut = QDir(Out);
     FServer = qgetenv("CUPS_SERVER");
+    // Before libcups first runs: it reads the home folder once.
+    QVERIFY(FHome.isValid());
+    qputenv("HOME", FHome.path().toLocal8Bit());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    QVERIFY(QDir(FHome.path()).mkpath(QStringLiteral(".cups")));
 }
 
 // The queue idle, its output folder empty.
@@ -153,6 +193,7 @@ void TstFormPrintCups::init() {
 // Whatever a test did to the scheduler, the queue takes and prints jobs
 // again and has none waiting.
 void TstFormPrintCups::cleanup() {
+    QFile::remove(FHome.filePath(QStringLiteral(".cups/lpoptions")));
     qputenv("CUPS_SERVER", FServer);
     cupsSetServer(nullptr);
     SetPrintersForTests(std::nullopt);
@@ -218,24 +259,28 @@ void TstFormPrintCups::stoppedQueueHoldsTheJob() {
 void TstFormPrintCups::pageIsTheQueueDefaultPaper_data() {
     QTest::addColumn<QStringList>("Settings");
     QTest::addColumn<QString>("PpdEdit");
+    // The user's ~/.cups/lpoptions ("%1": the queue of its own).
+    QTest::addColumn<QString>("Lpoptions");
+    // Whether the printer is the one found as lp finds its default.
+    QTest::addColumn<bool>("Found");
     QTest::addColumn<QSize>("Points");
     // Where the image's top-left corner lands on the page, in pixels at 96
     // per inch.
     QTest::addColumn<QPoint>("Corner");
     QTest::newRow("Letter") << QStringList{QStringLiteral("-o"), QStringLiteral("media=letter")}
-                            << QString() << QSize(612, 792) << QPoint(0, 0);
+                            << QString() << QString() << false << QSize(612, 792) << QPoint(0, 0);
     QTest::newRow("A5") << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=A5")}
-                        << QString() << QSize(421, 595) << QPoint(0, 0);
+                        << QString() << QString() << false << QSize(421, 595) << QPoint(0, 0);
     // No queue of its own: the default printer, an A4 queue.
     QTest::newRow("A4, the default printer")
-        << QStringList() << QString() << QSize(595, 842) << QPoint(0, 0);
+        << QStringList() << QString() << QString() << true << QSize(595, 842) << QPoint(0, 0);
     // 18 points left and 36 at the top the printer cannot reach: 24 and 48
     // pixels.
     QTest::newRow("Letter with an unprintable border")
         << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=Letter")}
         << QStringLiteral("s/^\\*ImageableArea Letter\\/US Letter: .*/*ImageableArea "
                           "Letter\\/US Letter: \"18 36 594 756\"/")
-        << QSize(612, 792) << QPoint(24, 48);
+        << QString() << false << QSize(612, 792) << QPoint(24, 48);
     // A default paper of no standard size: the job names none and the
     // queue's own applies.
     QTest::newRow("paper of no standard size")
@@ -245,14 +290,40 @@ void TstFormPrintCups::pageIsTheQueueDefaultPaper_data() {
                           "*PageRegion Voucher\\/Voucher: \"<<\\/PageSize[500 700]\\/ImagingBBox "
                           "null>>setpagedevice\"\\n*ImageableArea Voucher\\/Voucher: \"0 0 500 "
                           "700\"\\n*PaperDimension Voucher\\/Voucher: \"500 700\"/")
-        << QSize(500, 700) << QPoint(0, 0);
+        << QString() << false << QSize(500, 700) << QPoint(0, 0);
+    // The ways an administrator or a user sets the paper, as lp takes them.
+    QTest::newRow("custom size as the PPD file's default")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=Custom.210x150mm")}
+        << QString() << QString() << false << QSize(595, 425) << QPoint(0, 0);
+    QTest::newRow("administrator's media-default over the PPD file's A4")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("media-default=na_letter_8.5x11in")}
+        << QString() << QString() << false << QSize(612, 792) << QPoint(0, 0);
+    QTest::newRow("user's Default line with media")
+        << QStringList() << QString()
+        << QStringLiteral("Default vorlex-pdf media=na_letter_8.5x11in\n") << true
+        << QSize(612, 792) << QPoint(0, 0);
+    QTest::newRow("user's Dest line with PageSize, the scheduler's default printer")
+        << QStringList() << QString() << QStringLiteral("Dest vorlex-pdf PageSize=A5\n") << true
+        << QSize(421, 595) << QPoint(0, 0);
+    QTest::newRow("user's Default line naming another queue, custom PageSize")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=A4")} << QString()
+        << QStringLiteral("Dest vorlex-pdf media=na_letter_8.5x11in\n"
+                          "Default %1 PageSize=Custom.100x150mm\n")
+        << true << QSize(283, 425) << QPoint(0, 0);
+    QTest::newRow("user's Dest line with media on a queue of a custom default")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("PageSize=Custom.210x150mm")}
+        << QString() << QStringLiteral("Dest %1 media=iso_a5_148x210mm\n") << false
+        << QSize(421, 595) << QPoint(0, 0);
 }
 
-// A queue of its own, with the paper set as an administrator would; the
-// page has that size and the image at the top-left of its printable area.
+// A queue of its own, with the paper set as an administrator would, and
+// the user's own options: the page has the size lp prints on, the image at
+// the top-left of its printable area, at its true size and never turned.
 void TstFormPrintCups::pageIsTheQueueDefaultPaper() {
     QFETCH(QStringList, Settings);
     QFETCH(QString, PpdEdit);
+    QFETCH(QString, Lpoptions);
+    QFETCH(bool, Found);
     QFETCH(QSize, Points);
     QFETCH(QPoint, Corner);
     const QString Paper = QStringLiteral("vorlex-papier");
@@ -271,8 +342,16 @@ void TstFormPrintCups::pageIsTheQueueDefaultPaper() {
              QStringList{QStringLiteral("-p"), Paper, QStringLiteral("-E"), QStringLiteral("-v"),
                          QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), Ppd} +
                  Settings);
-        SetPrintersForTests(TPrinterChoice{{Paper}, Paper});
+        if (!Found)
+            SetPrintersForTests(TPrinterChoice{{Paper}, Paper});
     }
+    if (!Lpoptions.isEmpty()) {
+        QFile File(FHome.filePath(QStringLiteral(".cups/lpoptions")));
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        File.write(Lpoptions.arg(Paper).toUtf8());
+    }
+    const QSize Lp = LpPageSize(FOut, Found || Settings.isEmpty() ? QString() : Paper);
+    QCOMPARE(Lp, Points);
     const std::unique_ptr<TForm> Form = BlocksForm(QSize(816, 400));
     const QImage Screen = Form->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
@@ -281,10 +360,15 @@ void TstFormPrintCups::pageIsTheQueueDefaultPaper() {
     const QString Pdf = WaitForPdf(FOut, 60);
     QVERIFY2(!Pdf.isEmpty(), "no PDF from the queue");
     QCOMPARE(PdfProbe::PageCount(Pdf), 1);
-    QCOMPARE(PageSize(Pdf), Points);
+    QCOMPARE(PageSize(Pdf), Lp);
     const QImage Page = PdfProbe::RenderFirstPage(Pdf);
     QVERIFY(!Page.isNull());
     const QImage Printed = Page.copy(QRect(Corner, Screen.size()));
+    // A picture cut at the paper's edge is listed by its whole width: its
+    // pixels per inch say nothing, the comparison below does.
+    if (QRect(Corner, Screen.size()).right() < Page.width() - Corner.x())
+        QCOMPARE(PicturePixelsPerInch(Pdf), QSize(96, 96));
+
     // The border is as wide on the right and at the bottom: the image is
     // cut there.
     const QRect Printable(Corner, Page.size() - QSize(2 * Corner.x(), 2 * Corner.y()));

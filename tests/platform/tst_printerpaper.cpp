@@ -1,12 +1,16 @@
 #include "printing/PrinterPaper.h"
+#include "printing/QueuePaper.h"
 
 #include <QTest>
+#include <cups/cups.h>
 
 class TstPrinterPaper : public QObject {
     Q_OBJECT
 private slots:
     void paperOfThePrinterDefault_data();
     void paperOfThePrinterDefault();
+    void paperNamedByTheDestination_data();
+    void paperNamedByTheDestination();
 };
 
 void TstPrinterPaper::paperOfThePrinterDefault_data() {
@@ -76,6 +80,45 @@ void TstPrinterPaper::paperOfThePrinterDefault() {
                             .arg(Paint.width())
                             .arg(Paint.height())));
     QCOMPARE(Paper.Media, Media);
+}
+
+void TstPrinterPaper::paperNamedByTheDestination_data() {
+    QTest::addColumn<QStringList>("Options");
+    QTest::addColumn<QByteArray>("Option");
+    QTest::addColumn<QByteArray>("Media");
+    // The scheduler's media-default shows as media, the user's lpoptions
+    // over it; lp sends PageSize and media both, and PageSize decides.
+    QTest::newRow("media") << QStringList{"media=na_letter_8.5x11in"} << QByteArray("media")
+                           << QByteArray("na_letter_8.5x11in");
+    QTest::newRow("the user's PageSize over media")
+        << QStringList{"media=iso_a4_210x297mm", "PageSize=Custom.210x150mm"}
+        << QByteArray("PageSize") << QByteArray("Custom.210x150mm");
+    // The scheduler's word for a custom default of a PPD file.
+    QTest::newRow("media unknown")
+        << QStringList{"media=unknown"} << QByteArray("media") << QByteArray();
+    QTest::newRow("an empty PageSize")
+        << QStringList{"PageSize=", "media=A5"} << QByteArray("media") << QByteArray("A5");
+    QTest::newRow("nothing") << QStringList{"copies=1"} << QByteArray("media") << QByteArray();
+}
+
+void TstPrinterPaper::paperNamedByTheDestination() {
+    QFETCH(QStringList, Options);
+    QFETCH(QByteArray, Option);
+    QFETCH(QByteArray, Media);
+    cups_dest_t Dest{};
+    for (const QString& Pair : Options) {
+        const QByteArray Name = Pair.section(u'=', 0, 0).toUtf8();
+        const QByteArray Value = Pair.section(u'=', 1).toUtf8();
+        Dest.num_options =
+            cupsAddOption(Name.constData(), Value.constData(), Dest.num_options, &Dest.options);
+    }
+
+    const TPaper Paper = PaperNamedBy(Dest);
+    cupsFreeOptions(Dest.num_options, Dest.options);
+
+    QCOMPARE(Paper.Media, Media);
+    if (!Media.isEmpty())
+        QCOMPARE(Paper.Option, Option);
 }
 
 QTEST_GUILESS_MAIN(TstPrinterPaper)
