@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,38 @@ QString Failure(const QByteArray& Input) {
         return Error.Message();
     }
     return QString();
+}
+
+// The warnings logged while it lives.
+class TWarnings {
+public:
+    TWarnings() : FPrevious(qInstallMessageHandler(Keep)) { Seen().clear(); }
+    ~TWarnings() { qInstallMessageHandler(FPrevious); }
+    TWarnings(const TWarnings&) = delete;
+    TWarnings& operator=(const TWarnings&) = delete;
+    QString All() const { return Seen().join(u'\n'); }
+
+private:
+    static QStringList& Seen() {
+        static QStringList List;
+        return List;
+    }
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& Message) {
+        Seen().append(Message);
+    }
+    QtMessageHandler FPrevious;
+};
+
+// Turns CAP_SYS_RESOURCE, by which root raises hard limits, off or back on
+// for the calling thread; false when it has none to turn off.
+bool SetRaisingLimits(bool On) {
+    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct Data[_LINUX_CAPABILITY_U32S_3] = {};
+    const uint32_t Raise = 1U << CAP_SYS_RESOURCE;
+    if (syscall(SYS_capget, &Header, Data) != 0 || (Data[0].permitted & Raise) == 0)
+        return false;
+    Data[0].effective = On ? Data[0].effective | Raise : Data[0].effective & ~Raise;
+    return syscall(SYS_capset, &Header, Data) == 0;
 }
 
 } // namespace
@@ -85,6 +122,92 @@ private slots:
         QFETCH(QByteArray, Mode);
         // A helper that never ends is stopped at its wall-time limit.
         QCOMPARE(Failure(Mode), Damaged);
+    }
+
+    // A launcher may leave descriptors open without close-on-exec: the
+    // helper holds none of them.
+    void helperHoldsOnlyStandardDescriptors() {
+        QTemporaryDir Dir;
+        QFile Secret(Dir.filePath(QStringLiteral("secret")));
+        QVERIFY(Secret.open(QIODevice::WriteOnly));
+        Secret.close();
+        const int Open = ::open(qPrintable(Secret.fileName()), O_RDONLY);
+        QVERIFY(Open >= 0);
+        const int Inherited = ::fcntl(Open, F_DUPFD, 50);
+        ::close(Open);
+        QVERIFY(Inherited >= 50);
+        QCOMPARE(::fcntl(Inherited, F_GETFD), 0);
+        const TWarnings Warnings;
+        QCOMPARE(Failure("descriptors"), Damaged);
+        ::close(Inherited);
+        QVERIFY2(Warnings.All().endsWith(QStringLiteral("): descriptors 0 1 2")),
+                 qPrintable(Warnings.All()));
+    }
+
+    // Fontconfig's settings, the user's folders and the locale reach the
+    // helper; nothing else of the program's environment.
+    void helperGetsAMinimalEnvironment() {
+        const QList<QPair<QByteArray, QByteArray>> Set = {
+            {"LC_TIME", "fr_FR.UTF-8"},      {"FONTCONFIG_FILE", "/etc/fonts/fonts.conf"},
+            {"HOME", "/home/somebody"},      {"PATH", "/usr/bin:/bin"},
+            {"LD_LIBRARY_PATH", "/opt/lib"}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/bus"},
+            {"VORLEX_SECRET", "1"}};
+        QList<QPair<QByteArray, QByteArray>> Before;
+        for (const auto& [Name, Value] : Set) {
+            Before.append({Name, qgetenv(Name.constData())});
+            qputenv(Name.constData(), Value);
+        }
+        const TWarnings Warnings;
+        const QString Message = Failure("environment");
+        for (const auto& [Name, Value] : Before) {
+            if (Value.isNull())
+                qunsetenv(Name.constData());
+            else
+                qputenv(Name.constData(), Value);
+        }
+        QCOMPARE(Message, Damaged);
+        const qsizetype Start = Warnings.All().indexOf(QStringLiteral("): environment"));
+        QVERIFY2(Start >= 0, qPrintable(Warnings.All()));
+        const QStringList Names = Warnings.All().mid(Start + 15).split(u' ');
+        for (const char* Kept : {"LC_TIME", "FONTCONFIG_FILE", "HOME"})
+            QVERIFY2(Names.contains(QLatin1String(Kept)), Kept);
+        for (const char* Dropped :
+             {"PATH", "LD_LIBRARY_PATH", "DBUS_SESSION_BUS_ADDRESS", "VORLEX_SECRET"})
+            QVERIFY2(!Names.contains(QLatin1String(Dropped)), Dropped);
+    }
+
+    // A limit the child cannot set ends it before the helper runs, which
+    // would otherwise answer a sound picture without that limit.
+    void unsettableLimitStopsTheHelper() {
+        rlimit Output{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &Output), 0);
+        // For the rest of this program, which writes nothing that large.
+        if (Output.rlim_max == RLIM_INFINITY) {
+            Output = rlimit{rlim_t(1) << 30, rlim_t(1) << 30};
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &Output), 0);
+        }
+        TPictureHelperLimits Limits = TestLimits();
+        Limits.OutputBytes = qint64(Output.rlim_max) + 1;
+        SetPictureHelperLimitsForTests(Limits);
+        const bool Privileged = SetRaisingLimits(false);
+        const TWarnings Warnings;
+        const QString Message = Failure("picture");
+        if (Privileged)
+            QVERIFY(SetRaisingLimits(true));
+        QCOMPARE(Message, Damaged);
+        QVERIFY2(Warnings.All().contains(QStringLiteral("(exit status 127): not started")),
+                 qPrintable(Warnings.All()));
+    }
+
+    // What the helper writes reaches the log with its control characters
+    // written out: a decoder cannot drive the terminal that shows the log.
+    void errorOutputIsLoggedWithoutControlCharacters() {
+        const TWarnings Warnings;
+        QCOMPARE(Failure("escapes"), Damaged);
+        QCOMPARE(
+            Warnings.All(),
+            QStringLiteral("vorlex-picture failed on picture.png (exit status 1): "
+                           "\\x{1b}]0;title\\x{7}\\x{1b}[2Jred\\x{d}\n\\x{9b}1m\\x{202e}end\tok"));
     }
 
     void soundAnswerGivesThePicture() {
