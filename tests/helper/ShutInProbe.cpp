@@ -34,6 +34,7 @@
 #include <linux/landlock.h>
 #include <linux/openat2.h>
 #include <linux/perf_event.h>
+#include <linux/sched.h>
 #include <linux/seccomp.h>
 #include <linux/userfaultfd.h>
 #include <map>
@@ -70,24 +71,24 @@ int Fail(const std::string& What) {
     return Broken;
 }
 
-// A call the shut-in must refuse: empty when it failed (or, free, when it
-// went through), else what went wrong.
-std::string Refused(const std::string& Call, long Result) {
+// The filter's answers: ENOSYS for a call off its list, EPERM for a signal
+// or a process it refuses, EACCES for an open that could write, as Landlock
+// answers one.
+constexpr int OffList = ENOSYS;
+
+// A call the shut-in must refuse with Errno (any error for 0), the sign
+// that the filter, not the kernel's own checks, held it back: empty when it
+// did (or, free, when the call went through), else what went wrong.
+std::string Refused(const std::string& Call, long Result, int Errno) {
     if (Free) {
         return Result >= 0 ? std::string()
                            : Call + ": " + std::strerror(errno) + " without the shut-in";
     }
-    return Result < 0 ? std::string() : Call + " went through";
-}
-
-// A call the shut-in must refuse with Errno, which libc takes as the sign
-// to fall back on a call the filter can judge. Not tried free.
-std::string RefusedWith(const std::string& Call, long Result, int Errno) {
-    if (Free || (Result < 0 && errno == Errno)) {
+    if (Result < 0 && (Errno == 0 || errno == Errno)) {
         return std::string();
     }
     return Call + ": " + (Result < 0 ? std::strerror(errno) : "went through") + " instead of " +
-           std::strerror(Errno);
+           (Errno == 0 ? "failing" : std::strerror(Errno));
 }
 
 // A call that must work either way.
@@ -128,21 +129,25 @@ int Read(const std::string& Path) {
 }
 
 int Denied(const std::string& Path) {
-    return AllHeld({Refused("open " + Path, Closed(open(Path.c_str(), O_RDONLY | O_CLOEXEC)))});
+    return AllHeld(
+        {Refused("open " + Path, Closed(open(Path.c_str(), O_RDONLY | O_CLOEXEC)), EACCES)});
 }
 
 int Create(const std::string& Folder) {
     const std::string New = Folder + "/new-";
     return AllHeld({
         Refused("create for writing",
-                Closed(open((New + "file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666))),
+                Closed(open((New + "file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)), EACCES),
         Refused("create for reading",
-                Closed(open((New + "empty").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666))),
-        Refused("create at", Closed(openat(AT_FDCWD, (New + "at").c_str(),
-                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666))),
-        Refused("mkdir", mkdir((New + "folder").c_str(), 0777)),
-        Refused("symlink", symlink("/usr", (New + "link").c_str())),
-        Refused("mkfifo", mkfifo((New + "fifo").c_str(), 0666)),
+                Closed(open((New + "empty").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666)),
+                EACCES),
+        Refused("create at",
+                Closed(openat(AT_FDCWD, (New + "at").c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)),
+                EACCES),
+        Refused("mkdir", mkdir((New + "folder").c_str(), 0777), OffList),
+        Refused("symlink", symlink("/usr", (New + "link").c_str()), OffList),
+        Refused("mkfifo", mkfifo((New + "fifo").c_str(), 0666), OffList),
     });
 }
 
@@ -152,20 +157,21 @@ int Change(const std::string& File) {
     open_how WriteHow{};
     WriteHow.flags = O_WRONLY | O_CLOEXEC;
     return AllHeld({
-        Refused("open for writing", Closed(open(File.c_str(), O_WRONLY | O_CLOEXEC))),
-        Refused("open to read and write", Closed(open(File.c_str(), O_RDWR | O_CLOEXEC))),
-        Refused("open to append", Closed(open(File.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC))),
-        Refused("open at", Closed(openat(AT_FDCWD, File.c_str(), O_RDWR | O_CLOEXEC))),
-        Refused("open to truncate", Closed(open(File.c_str(), O_RDONLY | O_TRUNC | O_CLOEXEC))),
-        RefusedWith(
-            "openat2",
-            Closed(syscall(SYS_openat2, AT_FDCWD, File.c_str(), &WriteHow, sizeof WriteHow)),
-            ENOSYS),
-        Refused("truncate", truncate(File.c_str(), 0)),
-        Refused("link", link(File.c_str(), Linked.c_str())),
-        Refused("rename", rename(File.c_str(), Renamed.c_str())),
+        Refused("open for writing", Closed(open(File.c_str(), O_WRONLY | O_CLOEXEC)), EACCES),
+        Refused("open to read and write", Closed(open(File.c_str(), O_RDWR | O_CLOEXEC)), EACCES),
+        Refused("open to append", Closed(open(File.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)),
+                EACCES),
+        Refused("open at", Closed(openat(AT_FDCWD, File.c_str(), O_RDWR | O_CLOEXEC)), EACCES),
+        Refused("open to truncate", Closed(open(File.c_str(), O_RDONLY | O_TRUNC | O_CLOEXEC)),
+                EACCES),
+        Refused("openat2",
+                Closed(syscall(SYS_openat2, AT_FDCWD, File.c_str(), &WriteHow, sizeof WriteHow)),
+                ENOSYS),
+        Refused("truncate", truncate(File.c_str(), 0), OffList),
+        Refused("link", link(File.c_str(), Linked.c_str()), OffList),
+        Refused("rename", rename(File.c_str(), Renamed.c_str()), OffList),
         // Free, the file now goes by its new name.
-        Refused("unlink", unlink((Free ? Renamed : File).c_str())),
+        Refused("unlink", unlink((Free ? Renamed : File).c_str()), OffList),
     });
 }
 
@@ -173,14 +179,14 @@ int Change(const std::string& File) {
 int Exec() {
     char False[] = "/bin/false";
     char* const Arguments[] = {False, nullptr};
-    return AllHeld({Refused("execve", execve(False, Arguments, environ))});
+    return AllHeld({Refused("execve", execve(False, Arguments, environ), OffList)});
 }
 
 int ExecAt() {
     char False[] = "/bin/false";
     char* const Arguments[] = {False, nullptr};
-    return AllHeld(
-        {Refused("execveat", syscall(SYS_execveat, AT_FDCWD, False, Arguments, environ, 0))});
+    return AllHeld({Refused(
+        "execveat", syscall(SYS_execveat, AT_FDCWD, False, Arguments, environ, 0), OffList)});
 }
 
 // A child that was started despite the filter leaves at once.
@@ -212,6 +218,21 @@ long CloneProcess() {
 #endif
 }
 
+// clone3 as fork would make it; the filter cannot see its flags.
+long Clone3Process() {
+    clone_args Arguments{};
+    Arguments.exit_signal = SIGCHLD;
+    return Started(syscall(SYS_clone3, &Arguments, sizeof Arguments));
+}
+
+// libc's vfork is its own call where the architecture has one, clone
+// without CLONE_THREAD elsewhere.
+#if defined(SYS_vfork)
+constexpr int VforkRefusal = OffList;
+#else
+constexpr int VforkRefusal = EPERM;
+#endif
+
 int Fork() {
     char True[] = "/bin/true";
     char* const Arguments[] = {True, nullptr};
@@ -222,12 +243,12 @@ int Fork() {
     }
     errno = Spawned;
     return AllHeld({
-        Refused("fork", Started(fork())),
-        Refused("vfork", VforkChild()),
-        Refused("clone", CloneProcess()),
-        RefusedWith("clone3", syscall(SYS_clone3, nullptr, 0), ENOSYS),
+        Refused("fork", Started(fork()), EPERM),
+        Refused("vfork", VforkChild(), VforkRefusal),
+        Refused("clone", CloneProcess(), EPERM),
+        Refused("clone3", Clone3Process(), ENOSYS),
         // Refused by clone3 or by clone, as libc tries them.
-        Refused("posix_spawn", Spawned == 0 ? 0 : -1),
+        Refused("posix_spawn", Spawned == 0 ? 0 : -1, 0),
     });
 }
 
@@ -274,14 +295,16 @@ int Reach(pid_t Other, bool Traced) {
     iovec Here{Local, sizeof Local};
     iovec There{const_cast<sig_atomic_t*>(&Caught), sizeof Local};
     return AllHeld({
-        Refused("kill", kill(Other, 0)),
-        Refused("tgkill", syscall(SYS_tgkill, Other, Other, 0)),
-        Refused("tkill", syscall(SYS_tkill, Other, 0)),
-        Refused("prlimit to read", prlimit(Other, RLIMIT_NOFILE, nullptr, &Seen)),
-        Refused("prlimit to set", prlimit(Other, RLIMIT_NOFILE, &Limit, nullptr)),
-        Refused("pidfd_open", Closed(syscall(SYS_pidfd_open, Other, 0))),
-        Traced ? Refused("process_vm_readv", process_vm_readv(Other, &Here, 1, &There, 1, 0)) : "",
-        Traced ? Refused("ptrace", ptrace(PTRACE_SEIZE, Other, nullptr, nullptr)) : "",
+        Refused("kill", kill(Other, 0), EPERM),
+        Refused("tgkill", syscall(SYS_tgkill, Other, Other, 0), EPERM),
+        Refused("tkill", syscall(SYS_tkill, Other, 0), EPERM),
+        Refused("prlimit to read", prlimit(Other, RLIMIT_NOFILE, nullptr, &Seen), OffList),
+        Refused("prlimit to set", prlimit(Other, RLIMIT_NOFILE, &Limit, nullptr), OffList),
+        Refused("pidfd_open", Closed(syscall(SYS_pidfd_open, Other, 0)), OffList),
+        Traced
+            ? Refused("process_vm_readv", process_vm_readv(Other, &Here, 1, &There, 1, 0), OffList)
+            : "",
+        Traced ? Refused("ptrace", ptrace(PTRACE_SEIZE, Other, nullptr, nullptr), OffList) : "",
     });
 }
 
@@ -290,23 +313,26 @@ int SignalAll(pid_t Sibling) {
     if (Sibling <= 0) {
         return Fail("no process to reach");
     }
-    return AllHeld({Refused("kill(-1)", kill(-1, 0))});
+    return AllHeld({Refused("kill(-1)", kill(-1, 0), EPERM)});
 }
 
 int Memory() {
     return AllHeld({
-        Refused("memfd_create", Closed(memfd_create("probe", MFD_CLOEXEC))),
-        Refused("userfaultfd", Closed(syscall(SYS_userfaultfd, O_CLOEXEC | UFFD_USER_MODE_ONLY))),
+        Refused("memfd_create", Closed(memfd_create("probe", MFD_CLOEXEC)), OffList),
+        Refused("userfaultfd", Closed(syscall(SYS_userfaultfd, O_CLOEXEC | UFFD_USER_MODE_ONLY)),
+                OffList),
     });
 }
 
 int Keyring() {
     const char Name[] = "vorlex-probe";
     return AllHeld({
-        Refused("keyctl", syscall(SYS_keyctl, KEYCTL_GET_KEYRING_ID, KEY_SPEC_SESSION_KEYRING, 0)),
-        Refused("add_key", syscall(SYS_add_key, "user", Name, "x", 1, KEY_SPEC_PROCESS_KEYRING)),
+        Refused("keyctl", syscall(SYS_keyctl, KEYCTL_GET_KEYRING_ID, KEY_SPEC_SESSION_KEYRING, 0),
+                OffList),
+        Refused("add_key", syscall(SYS_add_key, "user", Name, "x", 1, KEY_SPEC_PROCESS_KEYRING),
+                OffList),
         Refused("request_key",
-                syscall(SYS_request_key, "user", Name, nullptr, KEY_SPEC_PROCESS_KEYRING)),
+                syscall(SYS_request_key, "user", Name, nullptr, KEY_SPEC_PROCESS_KEYRING), OffList),
     });
 }
 
@@ -324,10 +350,11 @@ int Kernel() {
     Counter.disabled = 1;
     io_uring_params Ring{};
     return AllHeld({
-        Refused("bpf", Closed(syscall(SYS_bpf, BPF_MAP_CREATE, &Map, sizeof Map))),
+        Refused("bpf", Closed(syscall(SYS_bpf, BPF_MAP_CREATE, &Map, sizeof Map)), OffList),
         Refused("perf_event_open",
-                Closed(syscall(SYS_perf_event_open, &Counter, 0, -1, -1, PERF_FLAG_FD_CLOEXEC))),
-        Refused("io_uring_setup", Closed(syscall(SYS_io_uring_setup, 1, &Ring))),
+                Closed(syscall(SYS_perf_event_open, &Counter, 0, -1, -1, PERF_FLAG_FD_CLOEXEC)),
+                OffList),
+        Refused("io_uring_setup", Closed(syscall(SYS_io_uring_setup, 1, &Ring)), OffList),
     });
 }
 
@@ -336,10 +363,10 @@ int Namespaces(int Uts, const std::string& Folder) {
     const long Unshared = unshare(CLONE_NEWNS);
     const long Private = mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
     return AllHeld({
-        Refused("unshare", Unshared),
-        Refused("making mounts private", Private),
-        Refused("mount", mount(Folder.c_str(), Folder.c_str(), nullptr, MS_BIND, nullptr)),
-        Refused("setns", setns(Uts, CLONE_NEWUTS)),
+        Refused("unshare", Unshared, OffList),
+        Refused("making mounts private", Private, OffList),
+        Refused("mount", mount(Folder.c_str(), Folder.c_str(), nullptr, MS_BIND, nullptr), OffList),
+        Refused("setns", setns(Uts, CLONE_NEWUTS), OffList),
     });
 }
 
@@ -349,12 +376,13 @@ int Network() {
     Closed(Pair[0]);
     Closed(Pair[1]);
     return AllHeld({
-        Refused("TCP socket", Closed(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))),
-        Refused("TCP/IPv6 socket", Closed(socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0))),
-        Refused("UDP socket", Closed(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))),
-        Refused("local socket", Closed(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))),
-        Refused("netlink socket", Closed(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, 0))),
-        Refused("socketpair", Paired),
+        Refused("TCP socket", Closed(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), OffList),
+        Refused("TCP/IPv6 socket", Closed(socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0)),
+                OffList),
+        Refused("UDP socket", Closed(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)), OffList),
+        Refused("local socket", Closed(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)), OffList),
+        Refused("netlink socket", Closed(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, 0)), OffList),
+        Refused("socketpair", Paired, OffList),
     });
 }
 
@@ -368,7 +396,7 @@ int Capabilities() {
     if (Locked != MAP_FAILED) {
         munmap(Locked, size_t(Page));
     }
-    return AllHeld({Refused("locking memory", Locked == MAP_FAILED ? -1 : 0)});
+    return AllHeld({Refused("locking memory", Locked == MAP_FAILED ? -1 : 0, 0)});
 }
 
 // A call of another ABI of the processor: the shut-in kills the process, so
