@@ -126,6 +126,17 @@ QProcessEnvironment HelperEnvironment() {
     return Helper;
 }
 
+// Sets Resource's limit to Value, or to the program's own where that is
+// lower already (the program may run under a smaller address space).
+bool Bound(decltype(RLIMIT_AS) Resource, rlim_t Value) {
+    rlimit Limit{};
+    if (getrlimit(Resource, &Limit) != 0)
+        return false;
+    Limit.rlim_cur = Limit.rlim_max < Value ? Limit.rlim_max : Value;
+    Limit.rlim_max = Limit.rlim_cur;
+    return setrlimit(Resource, &Limit) == 0;
+}
+
 // Marks every descriptor above the standard ones close-on-exec, so that the
 // helper starts with 0, 1 and 2 only, whatever the program was started with
 // (Qt's pipe that reports the start stays usable until the exec). Through
@@ -137,7 +148,8 @@ bool CloseOnExecAboveStandard() {
     const int Folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Folder < 0)
         return false;
-    alignas(dirent64) char Buffer[4096];
+    // Small: the child may run on a small stack.
+    alignas(dirent64) char Buffer[512];
     ssize_t Got = 0;
     bool Marked = true;
     while (Marked && (Got = ::getdents64(Folder, Buffer, sizeof Buffer)) > 0) {
@@ -195,18 +207,14 @@ struct TPictureDecoding::TState {
     // A step that fails ends the child before the helper runs, which the
     // program then sees as a failed helper.
     void Prepare() const {
-        const rlimit Memory{rlim_t(Limits.AddressSpaceBytes), rlim_t(Limits.AddressSpaceBytes)};
-        const rlimit Processor{rlim_t(Limits.ProcessorSeconds), rlim_t(Limits.ProcessorSeconds)};
-        const rlimit Output{rlim_t(Limits.OutputBytes), rlim_t(Limits.OutputBytes)};
-        const rlimit None{0, 0};
         const bool Ready = ::dup2(Input.Fd(), STDIN_FILENO) == STDIN_FILENO &&
                            ::lseek(STDIN_FILENO, 0, SEEK_SET) == 0 &&
                            ::dup2(Answer.Fd(), STDOUT_FILENO) == STDOUT_FILENO &&
                            ::dup2(Errors.Fd(), STDERR_FILENO) == STDERR_FILENO &&
-                           setrlimit(RLIMIT_AS, &Memory) == 0 &&
-                           setrlimit(RLIMIT_CPU, &Processor) == 0 &&
-                           setrlimit(RLIMIT_FSIZE, &Output) == 0 &&
-                           setrlimit(RLIMIT_CORE, &None) == 0 && CloseOnExecAboveStandard();
+                           Bound(RLIMIT_AS, rlim_t(Limits.AddressSpaceBytes)) &&
+                           Bound(RLIMIT_CPU, rlim_t(Limits.ProcessorSeconds)) &&
+                           Bound(RLIMIT_FSIZE, rlim_t(Limits.OutputBytes)) &&
+                           Bound(RLIMIT_CORE, 0) && CloseOnExecAboveStandard();
         if (!Ready) {
             static const char Why[] = "not started: its descriptors or limits could not be set";
             [[maybe_unused]] const ssize_t Written = ::pwrite(Errors.Fd(), Why, sizeof Why - 1, 0);

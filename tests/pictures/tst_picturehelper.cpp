@@ -10,9 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
-#include <linux/capability.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
+#include <seccomp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,16 +61,47 @@ private:
     QtMessageHandler FPrevious;
 };
 
-// Turns CAP_SYS_RESOURCE, by which root raises hard limits, off or back on
-// for the calling thread; false when it has none to turn off.
-bool SetRaisingLimits(bool On) {
-    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct Data[_LINUX_CAPABILITY_U32S_3] = {};
-    const uint32_t Raise = 1U << CAP_SYS_RESOURCE;
-    if (syscall(SYS_capget, &Header, Data) != 0 || (Data[0].permitted & Raise) == 0)
-        return false;
-    Data[0].effective = On ? Data[0].effective | Raise : Data[0].effective & ~Raise;
-    return syscall(SYS_capset, &Header, Data) == 0;
+// Decodes Mode with the fake helper in a child process where close_range
+// fails as on a kernel that lacks it, and listing a folder fails too unless
+// CanList; gives the message and the warnings, or what went wrong.
+QString DecodeWithoutCloseRange(const QByteArray& Mode, bool CanList) {
+    int Pipe[2];
+    if (pipe2(Pipe, O_CLOEXEC) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t Child = fork();
+    if (Child == 0) {
+        const scmp_filter_ctx Filter = seccomp_init(SCMP_ACT_ALLOW);
+        if (Filter == nullptr ||
+            seccomp_rule_add(Filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(close_range), 0) != 0 ||
+            (!CanList &&
+             seccomp_rule_add(Filter, SCMP_ACT_ERRNO(EIO), SCMP_SYS(getdents64), 0) != 0) ||
+            seccomp_load(Filter) != 0)
+            _exit(2);
+        const TWarnings Warnings;
+        const QString Message = Failure(Mode);
+        const QByteArray Seen = (Message + u'\n' + Warnings.All()).toUtf8();
+        _exit(::write(Pipe[1], Seen.constData(), size_t(Seen.size())) == Seen.size() ? 0 : 3);
+    }
+    ::close(Pipe[1]);
+    QByteArray Seen;
+    char Block[4096];
+    for (ssize_t Got; (Got = ::read(Pipe[0], Block, sizeof Block)) > 0;)
+        Seen.append(Block, Got);
+    ::close(Pipe[0]);
+    int Status = 0;
+    if (Child < 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) ||
+        WEXITSTATUS(Status) != 0)
+        return QStringLiteral("the child failed");
+    return QString::fromUtf8(Seen);
+}
+
+// A descriptor without close-on-exec, as a launcher may leave one: a file
+// at 50 or above, for the rest of the test.
+int LeaveDescriptorOpen(const QString& Path) {
+    const int Open = ::open(qPrintable(Path), O_RDONLY);
+    const int Left = ::fcntl(Open, F_DUPFD, 50);
+    ::close(Open);
+    return Left;
 }
 
 } // namespace
@@ -125,23 +155,35 @@ private slots:
     }
 
     // A launcher may leave descriptors open without close-on-exec: the
-    // helper holds none of them.
+    // helper holds none of them, with close_range or, where the kernel
+    // lacks it, through /proc/self/fd.
     void helperHoldsOnlyStandardDescriptors() {
         QTemporaryDir Dir;
         QFile Secret(Dir.filePath(QStringLiteral("secret")));
         QVERIFY(Secret.open(QIODevice::WriteOnly));
         Secret.close();
-        const int Open = ::open(qPrintable(Secret.fileName()), O_RDONLY);
-        QVERIFY(Open >= 0);
-        const int Inherited = ::fcntl(Open, F_DUPFD, 50);
-        ::close(Open);
+        const int Inherited = LeaveDescriptorOpen(Secret.fileName());
         QVERIFY(Inherited >= 50);
         QCOMPARE(::fcntl(Inherited, F_GETFD), 0);
+        const QString Logged = QStringLiteral("%1\nvorlex-picture failed on picture.png (exit "
+                                              "status 1): descriptors 0 1 2")
+                                   .arg(Damaged);
         const TWarnings Warnings;
-        QCOMPARE(Failure("descriptors"), Damaged);
+        const QString Message = Failure("descriptors");
+        const QString WithoutCloseRange = DecodeWithoutCloseRange("descriptors", true);
         ::close(Inherited);
-        QVERIFY2(Warnings.All().endsWith(QStringLiteral("): descriptors 0 1 2")),
-                 qPrintable(Warnings.All()));
+        QCOMPARE(Message + u'\n' + Warnings.All(), Logged);
+        QCOMPARE(WithoutCloseRange, Logged);
+    }
+
+    // A step of the child that fails (here: no close_range, and the list of
+    // descriptors unreadable) ends it before the helper runs, which would
+    // otherwise answer a sound picture holding a descriptor of the program.
+    void unpreparedChildStopsTheHelper() {
+        QCOMPARE(DecodeWithoutCloseRange("picture", false),
+                 QStringLiteral("%1\nvorlex-picture failed on picture.png (exit status 127): not "
+                                "started: its descriptors or limits could not be set")
+                     .arg(Damaged));
     }
 
     // Fontconfig's settings, the user's folders and the locale reach the
@@ -174,29 +216,6 @@ private slots:
         for (const char* Dropped :
              {"PATH", "LD_LIBRARY_PATH", "DBUS_SESSION_BUS_ADDRESS", "VORLEX_SECRET"})
             QVERIFY2(!Names.contains(QLatin1String(Dropped)), Dropped);
-    }
-
-    // A limit the child cannot set ends it before the helper runs, which
-    // would otherwise answer a sound picture without that limit.
-    void unsettableLimitStopsTheHelper() {
-        rlimit Output{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &Output), 0);
-        // For the rest of this program, which writes nothing that large.
-        if (Output.rlim_max == RLIM_INFINITY) {
-            Output = rlimit{rlim_t(1) << 30, rlim_t(1) << 30};
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &Output), 0);
-        }
-        TPictureHelperLimits Limits = TestLimits();
-        Limits.OutputBytes = qint64(Output.rlim_max) + 1;
-        SetPictureHelperLimitsForTests(Limits);
-        const bool Privileged = SetRaisingLimits(false);
-        const TWarnings Warnings;
-        const QString Message = Failure("picture");
-        if (Privileged)
-            QVERIFY(SetRaisingLimits(true));
-        QCOMPARE(Message, Damaged);
-        QVERIFY2(Warnings.All().contains(QStringLiteral("(exit status 127): not started")),
-                 qPrintable(Warnings.All()));
     }
 
     // What the helper writes reaches the log with its control characters

@@ -56,7 +56,7 @@ constexpr TAllowed Allowed[] = {
     {"exit", "a thread ending"},
     {"exit_group", "the helper ending"},
     {"gettid", "glib naming its threads"},
-    {"getpid", "libc, and the rules below"},
+    {"getpid", "raise and abort finding the helper itself"},
     {"sched_yield", "spin locks"},
     {"sched_getaffinity", "sizing thread pools"},
     {"rt_sigprocmask", "thread creation"},
