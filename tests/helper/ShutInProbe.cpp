@@ -3,11 +3,12 @@
 // shut-in held it back or let it through as it should. --free skips the
 // shut-in and turns each refusal around: what must be refused must then go
 // through, to show that the check can fail. --no-landlock shuts in as on a
-// kernel without Landlock. What a check decodes comes on standard input,
-// read before the shut-in, as the helper reads its file.
-// Exit status: 0 as it should, 1 not (why on standard error), 2 wrong use or
-// the shut-in failed, 77 the check needs what this kernel or machine lacks.
+// kernel without Landlock, --landlock-alone with Landlock's file rules only. What a check decodes
+// comes on standard input, read before the shut-in, as the helper reads its file. Exit status: 0 as
+// it should, 1 not (why on standard error), 2 wrong use or the shut-in failed, 77 the check needs
+// what this kernel or machine lacks.
 
+#include "LandlockRules.h"
 #include "ShutIn.h"
 
 #include <QBuffer>
@@ -65,6 +66,8 @@ constexpr int Lacking = 77;
 
 // Without the shut-in: every refusal is expected to go through instead.
 bool Free = false;
+// Shut in by Landlock alone, without the filter.
+bool LandlockAlone = false;
 
 int Fail(const std::string& What) {
     std::fprintf(stderr, "%s\n", What.c_str());
@@ -75,6 +78,16 @@ int Fail(const std::string& What) {
 // or a process it refuses, EACCES for an open that could write, as Landlock
 // answers one.
 constexpr int OffList = ENOSYS;
+
+// The answer to a change of a file: the filter's, or Landlock's EACCES where
+// it works alone.
+int FileRefusal(int ByFilter) {
+    return LandlockAlone ? EACCES : ByFilter;
+}
+
+long LandlockVersion() {
+    return syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+}
 
 // A call the shut-in must refuse with Errno (any error for 0), the sign
 // that the filter, not the kernel's own checks, held it back: empty when it
@@ -145,9 +158,9 @@ int Create(const std::string& Folder) {
                 Closed(openat(AT_FDCWD, (New + "at").c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)),
                 EACCES),
-        Refused("mkdir", mkdir((New + "folder").c_str(), 0777), OffList),
-        Refused("symlink", symlink("/usr", (New + "link").c_str()), OffList),
-        Refused("mkfifo", mkfifo((New + "fifo").c_str(), 0666), OffList),
+        Refused("mkdir", mkdir((New + "folder").c_str(), 0777), FileRefusal(OffList)),
+        Refused("symlink", symlink("/usr", (New + "link").c_str()), FileRefusal(OffList)),
+        Refused("mkfifo", mkfifo((New + "fifo").c_str(), 0666), FileRefusal(OffList)),
     });
 }
 
@@ -166,12 +179,15 @@ int Change(const std::string& File) {
                 EACCES),
         Refused("openat2",
                 Closed(syscall(SYS_openat2, AT_FDCWD, File.c_str(), &WriteHow, sizeof WriteHow)),
-                ENOSYS),
-        Refused("truncate", truncate(File.c_str(), 0), OffList),
-        Refused("link", link(File.c_str(), Linked.c_str()), OffList),
-        Refused("rename", rename(File.c_str(), Renamed.c_str()), OffList),
+                FileRefusal(ENOSYS)),
+        // Landlock governs truncation from its third version on.
+        LandlockAlone && LandlockVersion() < 3
+            ? ""
+            : Refused("truncate", truncate(File.c_str(), 0), FileRefusal(OffList)),
+        Refused("link", link(File.c_str(), Linked.c_str()), FileRefusal(OffList)),
+        Refused("rename", rename(File.c_str(), Renamed.c_str()), FileRefusal(OffList)),
         // Free, the file now goes by its new name.
-        Refused("unlink", unlink((Free ? Renamed : File).c_str()), OffList),
+        Refused("unlink", unlink((Free ? Renamed : File).c_str()), FileRefusal(OffList)),
     });
 }
 
@@ -549,6 +565,7 @@ int main(int argc, char** argv) {
     const std::string Check = argc > First ? argv[First] : "";
     const std::string Argument = argc > First + 1 ? argv[First + 1] : "";
     Free = Mode == "--free";
+    LandlockAlone = Mode == "--landlock-alone";
     const QByteArray Input =
         Check == "picture" || Check == "svg"
             ? QByteArray::fromStdString(std::string{std::istreambuf_iterator<char>(std::cin),
@@ -591,10 +608,22 @@ int main(int argc, char** argv) {
     };
     const bool NeedsLandlock = WithFiles.count(Check) != 0;
     if ((!NeedsLandlock && Always.count(Check) == 0) ||
-        (Mode != "" && Mode != "--free" && Mode != "--no-landlock") ||
+        (Mode != "" && Mode != "--free" && Mode != "--no-landlock" && Mode != "--landlock-alone") ||
         (Mode == "--no-landlock" && !HideLandlock())) {
-        std::fprintf(stderr, "usage: shutin_probe [--free | --no-landlock] CHECK [ARGUMENT]\n");
+        std::fprintf(stderr, "usage: shutin_probe [--free | --no-landlock | --landlock-alone] "
+                             "CHECK [ARGUMENT]\n");
         return 2;
+    }
+    if (LandlockAlone) {
+        const TLandlock Files = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                                    ? RestrictToDecoderFiles()
+                                    : TLandlock::Failed;
+        std::printf("%s\n", Files == TLandlock::Applied ? "landlock alone" : "failed");
+        std::fflush(stdout);
+        if (Files != TLandlock::Applied) {
+            return Files == TLandlock::Failed ? 2 : Lacking;
+        }
+        return NeedsLandlock ? WithFiles.at(Check)() : Always.at(Check)();
     }
     const TShutIn State = Free ? TShutIn::Full : ShutInForDecoding();
     std::printf("%s\n", StateName(State));

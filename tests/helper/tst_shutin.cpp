@@ -78,12 +78,19 @@ QString LibcPath() {
 
 } // namespace
 
+// The shut-in's state as the probe names it in Mode.
+QByteArray StateIn(const QString& Mode) {
+    return Mode.isEmpty()                           ? ExpectedState
+           : Mode == QLatin1String("--no-landlock") ? QByteArray("limits only")
+                                                    : QByteArray("landlock alone");
+}
+
 // Who runs a check: which users, and whether also with the filter alone.
 enum TRunBy {
-    Everyone,      // the current user and nobody, shut in whole and by the filter alone
-    CurrentUser,   // the current user only (nobody could not do it free either)
-    RootOnly,      // root, as only root could do it free
-    LandlockAlone, // the file rules alone cover it: no row for the filter alone
+    Everyone,    // the current user and nobody, shut in whole and by the filter alone
+    CurrentUser, // the current user only (nobody could not do it free either)
+    RootOnly,    // root, as only root could do it free
+    FilesOnly,   // the file rules alone cover it: no row for the filter alone
 };
 
 class TestShutIn : public QObject {
@@ -100,11 +107,11 @@ private:
     static void AddRows(const char* Name, const QStringList& Arguments, TRunBy By,
                         int FreeStatus = 0) {
         QTest::newRow(Name) << Arguments << FreeStatus << false << QString() << (By == RootOnly);
-        if (By == Everyone || By == LandlockAlone) {
+        if (By == Everyone || By == FilesOnly) {
             QTest::addRow("%s as nobody", Name)
                 << Arguments << FreeStatus << true << QString() << false;
         }
-        if (By != LandlockAlone) {
+        if (By != FilesOnly) {
             QTest::addRow("%s, filter alone", Name)
                 << Arguments << FreeStatus << false << QStringLiteral("--no-landlock")
                 << (By == RootOnly);
@@ -156,10 +163,17 @@ private slots:
         AddRows("lists the font cache", {"read", "/var/cache/fontconfig"}, Everyone);
         AddRows("reads Ghostscript's font map", {"read", "/var/lib/ghostscript/fonts/Fontmap"},
                 Everyone);
-        AddRows("reads nothing else", {"denied", "/etc/passwd"}, LandlockAlone);
-        AddRows("reads no temporary file", {"denied", "@file"}, LandlockAlone);
+        AddRows("reads nothing else", {"denied", "/etc/passwd"}, FilesOnly);
+        AddRows("reads no temporary file", {"denied", "@file"}, FilesOnly);
         AddRows("creates nothing", {"create", "@folder"}, Everyone);
         AddRows("changes no file", {"change", "@file"}, Everyone);
+        // The file rules hold on their own as well.
+        QTest::newRow("creates nothing, Landlock alone")
+            << QStringList{"create", "@folder"} << 0 << false << QStringLiteral("--landlock-alone")
+            << false;
+        QTest::newRow("changes no file, Landlock alone")
+            << QStringList{"change", "@file"} << 0 << false << QStringLiteral("--landlock-alone")
+            << false;
         AddRows("starts no program", {"exec"}, Everyone, 1);
         AddRows("starts no program at", {"execveat"}, Everyone, 1);
         AddRows("starts no process", {"fork"}, Everyone);
@@ -195,7 +209,7 @@ private slots:
             QSKIP("the kernel lacks the Landlock rules this check needs");
         }
         QVERIFY2(Probe.Status == 0, Probe.Errors.constData());
-        QCOMPARE(Probe.State, Mode.isEmpty() ? ExpectedState : QByteArray("limits only"));
+        QCOMPARE(Probe.State, StateIn(Mode));
         QFile File(FFile);
         QVERIFY(File.open(QIODevice::ReadOnly));
         QCOMPARE(File.readAll(), QByteArray("contenu"));
@@ -226,7 +240,7 @@ private slots:
         QCOMPARE(Free.Status, 0);
         const QStringList Shut = QStringList{"abi", Abi};
         const TProbe Probe = RunProbe(Mode.isEmpty() ? Shut : QStringList{Mode} + Shut, false);
-        QCOMPARE(Probe.State, Mode.isEmpty() ? ExpectedState : QByteArray("limits only"));
+        QCOMPARE(Probe.State, StateIn(Mode));
         QVERIFY2(Probe.Signal == SIGSYS, Probe.Errors.constData());
     }
 
