@@ -116,6 +116,8 @@ QProcessEnvironment HelperEnvironment() {
                               QStringLiteral("XDG_DATA_HOME"),
                               QStringLiteral("LANG"),
                               QStringLiteral("LANGUAGE"),
+                              QStringLiteral("ASAN_OPTIONS"),
+                              QStringLiteral("LSAN_OPTIONS"),
                               QStringLiteral("UBSAN_OPTIONS")};
     QProcessEnvironment Helper;
     for (const QString& Name : All.keys()) {
