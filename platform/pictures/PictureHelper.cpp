@@ -128,30 +128,23 @@ QProcessEnvironment HelperEnvironment() {
     return Helper;
 }
 
-// Sets Resource's limit to Value, or to the program's own where that is
-// lower already (the program may run under a smaller address space).
-bool Bound(decltype(RLIMIT_AS) Resource, rlim_t Value) {
-    rlimit Limit{};
-    if (getrlimit(Resource, &Limit) != 0)
-        return false;
-    Limit.rlim_cur = Limit.rlim_max < Value ? Limit.rlim_max : Value;
-    Limit.rlim_max = Limit.rlim_cur;
-    return setrlimit(Resource, &Limit) == 0;
+// Value as the limit of Resource, or the program's own where that is lower
+// already (the program may run under a smaller address space).
+rlimit HelperLimit(decltype(RLIMIT_AS) Resource, qint64 Value) {
+    rlimit Own{RLIM_INFINITY, RLIM_INFINITY};
+    getrlimit(Resource, &Own);
+    const rlim_t Bound = qMin(Own.rlim_max, rlim_t(Value));
+    return rlimit{Bound, Bound};
 }
 
-// Marks every descriptor above the standard ones close-on-exec, so that the
-// helper starts with 0, 1 and 2 only, whatever the program was started with
-// (Qt's pipe that reports the start stays usable until the exec). Through
-// /proc/self/fd where close_range lacks the flag (Linux before 5.11). Only
-// async-signal-safe calls: it runs between fork and exec.
-bool CloseOnExecAboveStandard() {
-    if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
-        return true;
+// Where close_range lacks CLOSE_RANGE_CLOEXEC (Linux before 5.11): through
+// /proc/self/fd, in a frame of its own, as the child may run on a stack of
+// a few kilobytes.
+[[gnu::noinline]] bool CloseOnExecThroughProc() {
     const int Folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Folder < 0)
         return false;
-    // Small: the child may run on a small stack.
-    alignas(dirent64) char Buffer[512];
+    alignas(dirent64) char Buffer[256];
     ssize_t Got = 0;
     bool Marked = true;
     while (Marked && (Got = ::getdents64(Folder, Buffer, sizeof Buffer)) > 0) {
@@ -168,6 +161,15 @@ bool CloseOnExecAboveStandard() {
     }
     ::close(Folder);
     return Marked && Got == 0;
+}
+
+// Marks every descriptor above the standard ones close-on-exec, so that the
+// helper starts with 0, 1 and 2 only, whatever the program was started with
+// (Qt's pipe that reports the start stays usable until the exec). Only
+// async-signal-safe calls: it runs between fork and exec.
+bool CloseOnExecAboveStandard() {
+    return ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0 ||
+           CloseOnExecThroughProc();
 }
 
 // A decoder's error output as text for the log, its control characters
@@ -202,21 +204,26 @@ struct TPictureDecoding::TState {
     TMemoryFile Answer;
     TMemoryFile Errors;
     TPictureHelperLimits Limits = ::Limits();
+    // Worked out before the child starts, which should do little.
+    rlimit Memory = HelperLimit(RLIMIT_AS, Limits.AddressSpaceBytes);
+    rlimit Processor = HelperLimit(RLIMIT_CPU, Limits.ProcessorSeconds);
+    rlimit Output = HelperLimit(RLIMIT_FSIZE, Limits.OutputBytes);
     QProcess Helper;
     QDeadlineTimer Deadline;
 
-    // Runs in the child between fork and exec: only async-signal-safe calls.
-    // A step that fails ends the child before the helper runs, which the
-    // program then sees as a failed helper.
+    // Runs in the child between fork and exec: only async-signal-safe calls,
+    // and little stack. A step that fails ends the child before the helper
+    // runs, which the program then sees as a failed helper.
     void Prepare() const {
+        const rlimit None{0, 0};
         const bool Ready = ::dup2(Input.Fd(), STDIN_FILENO) == STDIN_FILENO &&
                            ::lseek(STDIN_FILENO, 0, SEEK_SET) == 0 &&
                            ::dup2(Answer.Fd(), STDOUT_FILENO) == STDOUT_FILENO &&
                            ::dup2(Errors.Fd(), STDERR_FILENO) == STDERR_FILENO &&
-                           Bound(RLIMIT_AS, rlim_t(Limits.AddressSpaceBytes)) &&
-                           Bound(RLIMIT_CPU, rlim_t(Limits.ProcessorSeconds)) &&
-                           Bound(RLIMIT_FSIZE, rlim_t(Limits.OutputBytes)) &&
-                           Bound(RLIMIT_CORE, 0) && CloseOnExecAboveStandard();
+                           setrlimit(RLIMIT_AS, &Memory) == 0 &&
+                           setrlimit(RLIMIT_CPU, &Processor) == 0 &&
+                           setrlimit(RLIMIT_FSIZE, &Output) == 0 &&
+                           setrlimit(RLIMIT_CORE, &None) == 0 && CloseOnExecAboveStandard();
         if (!Ready) {
             static const char Why[] = "not started: its descriptors or limits could not be set";
             [[maybe_unused]] const ssize_t Written = ::pwrite(Errors.Fd(), Why, sizeof Why - 1, 0);

@@ -18,8 +18,10 @@ struct TAllowed {
 
 // The calls the decoders make once shut in, as strace -f shows them on
 // metafiles from other programs and on crafted and Qt-written files of every
-// format, and their forms on other architectures (a name the architecture
-// lacks is skipped). Calls narrowed by their arguments come after.
+// format; the other forms of the same calls that libc uses elsewhere (older,
+// newer, or another architecture's: a name the architecture lacks is
+// skipped); and what libc needs for signals, sleeps and the time. Calls
+// narrowed by their arguments come after.
 constexpr TAllowed Allowed[] = {
     {"brk", "malloc"},
     {"mmap", "malloc, the loader mapping Qt's image plugins, thread stacks"},
@@ -65,6 +67,8 @@ constexpr TAllowed Allowed[] = {
     {"sigaltstack", "threads made by Rust's std (librsvg)"},
     {"restart_syscall", "a call interrupted by a signal"},
     {"eventfd2", "glib's wakeups"},
+    {"pipe2", "the sanitizers' runtime testing memory through a pipe of its own"},
+    {"pipe", "the same, older form"},
     {"getrandom", "hash seeds in glib and Rust"},
     {"sysinfo", "Qt and glib sizing caches from memory"},
     {"getuid", "glib finding the user's folders"},
