@@ -1,6 +1,7 @@
 // The helper's shut-in, seen from a probe process that shuts itself in and
 // then tries what a decoder taken over could try, as the current user and,
-// when that is root, as nobody.
+// when that is root, as nobody; shut in whole, by the filter alone (as on a
+// kernel without Landlock) and by Landlock alone.
 
 #include <QBuffer>
 #include <QFile>
@@ -76,8 +77,6 @@ QString LibcPath() {
                                                                 : QString();
 }
 
-} // namespace
-
 // The shut-in's state as the probe names it in Mode.
 QByteArray StateIn(const QString& Mode) {
     return Mode.isEmpty()                           ? ExpectedState
@@ -92,6 +91,8 @@ enum TRunBy {
     RootOnly,    // root, as only root could do it free
     FilesOnly,   // the file rules alone cover it: no row for the filter alone
 };
+
+} // namespace
 
 class TestShutIn : public QObject {
     Q_OBJECT
