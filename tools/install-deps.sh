@@ -8,6 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-translations-l10n
     libwmf-dev libemf2svg-dev librsvg2-dev libfontconfig-dev libcups2-dev libxcb1-dev fonts-wine
     libwmf-0.2-7 libwmflite-0.2-7 libemf2svg1 librsvg2-2 libwmf-bin
+    libseccomp-dev libseccomp2
     xvfb xdotool x11-utils openbox icewm wmctrl imagemagick
     cups cups-client printer-driver-cups-pdf poppler-utils time python3
 )

@@ -9,9 +9,12 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QtDebug>
 
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +26,8 @@ namespace {
 constexpr qint64 DiagnosticBytes = 4096;
 // How long a helper that was killed may take to be reaped.
 constexpr int StopMilliseconds = 2000;
+// The exit status of a child that could not be made ready for the helper.
+constexpr int NotPrepared = 127;
 
 QString& HelperForTests() {
     static QString Path;
@@ -98,6 +103,90 @@ private:
     int FFd;
 };
 
+// What the helper keeps of the program's environment: fontconfig's settings,
+// the user's folders (the font cache lies there), the locale (pango picks
+// fonts by the text's language) and the sanitizers' options. The search
+// path, the loader's variables, the display and the session bus stay
+// behind: the helper starts no program and reaches nothing.
+QProcessEnvironment HelperEnvironment() {
+    const QProcessEnvironment All = QProcessEnvironment::systemEnvironment();
+    const QStringList Kept = {QStringLiteral("HOME"),
+                              QStringLiteral("XDG_CACHE_HOME"),
+                              QStringLiteral("XDG_CONFIG_HOME"),
+                              QStringLiteral("XDG_DATA_HOME"),
+                              QStringLiteral("LANG"),
+                              QStringLiteral("LANGUAGE"),
+                              QStringLiteral("ASAN_OPTIONS"),
+                              QStringLiteral("LSAN_OPTIONS"),
+                              QStringLiteral("UBSAN_OPTIONS")};
+    QProcessEnvironment Helper;
+    for (const QString& Name : All.keys()) {
+        if (Kept.contains(Name) || Name.startsWith(QLatin1String("LC_")) ||
+            Name.startsWith(QLatin1String("FONTCONFIG_")))
+            Helper.insert(Name, All.value(Name));
+    }
+    return Helper;
+}
+
+// Value as the limit of Resource, or the program's own where that is lower
+// already (the program may run under a smaller address space).
+rlimit HelperLimit(decltype(RLIMIT_AS) Resource, qint64 Value) {
+    rlimit Own{RLIM_INFINITY, RLIM_INFINITY};
+    getrlimit(Resource, &Own);
+    const rlim_t Bound = qMin(Own.rlim_max, rlim_t(Value));
+    return rlimit{Bound, Bound};
+}
+
+// Where close_range lacks CLOSE_RANGE_CLOEXEC (Linux before 5.11): through
+// /proc/self/fd, in a frame of its own, as the child may run on a stack of
+// a few kilobytes.
+[[gnu::noinline]] bool CloseOnExecThroughProc() {
+    const int Folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Folder < 0)
+        return false;
+    alignas(dirent64) char Buffer[256];
+    ssize_t Got = 0;
+    bool Marked = true;
+    while (Marked && (Got = ::getdents64(Folder, Buffer, sizeof Buffer)) > 0) {
+        for (ssize_t Pos = 0; Marked && Pos < Got;) {
+            const auto* Entry = reinterpret_cast<const dirent64*>(Buffer + Pos);
+            Pos += Entry->d_reclen;
+            int Fd = 0;
+            const char* Digit = Entry->d_name;
+            for (; *Digit >= '0' && *Digit <= '9'; ++Digit)
+                Fd = Fd * 10 + (*Digit - '0');
+            if (*Digit == '\0' && Digit != Entry->d_name && Fd > STDERR_FILENO && Fd != Folder)
+                Marked = ::fcntl(Fd, F_SETFD, FD_CLOEXEC) == 0;
+        }
+    }
+    ::close(Folder);
+    return Marked && Got == 0;
+}
+
+// Marks every descriptor above the standard ones close-on-exec, so that the
+// helper starts with 0, 1 and 2 only, whatever the program was started with
+// (Qt's pipe that reports the start stays usable until the exec). Only
+// async-signal-safe calls: it runs between fork and exec.
+bool CloseOnExecAboveStandard() {
+    return ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0 ||
+           CloseOnExecThroughProc();
+}
+
+// A decoder's error output as text for the log, its control characters
+// (terminal escapes among them) and invisible format marks (direction
+// overrides) written out as \x{...}, so that it cannot act on the terminal
+// or the log it lands in. Lines stay lines.
+QString PrintableDiagnostic(const QByteArray& Output) {
+    QString Shown;
+    for (const QChar Char : QString::fromUtf8(Output)) {
+        const bool Hidden =
+            (Char.category() == QChar::Other_Control && Char != u'\n' && Char != u'\t') ||
+            Char.category() == QChar::Other_Format;
+        Shown += Hidden ? QStringLiteral("\\x{%1}").arg(Char.unicode(), 0, 16) : QString(Char);
+    }
+    return Shown;
+}
+
 } // namespace
 
 TPictureHelperLimits DefaultPictureHelperLimits() {
@@ -115,23 +204,31 @@ struct TPictureDecoding::TState {
     TMemoryFile Answer;
     TMemoryFile Errors;
     TPictureHelperLimits Limits = ::Limits();
+    // Worked out before the child starts, which should do little.
+    rlimit Memory = HelperLimit(RLIMIT_AS, Limits.AddressSpaceBytes);
+    rlimit Processor = HelperLimit(RLIMIT_CPU, Limits.ProcessorSeconds);
+    rlimit Output = HelperLimit(RLIMIT_FSIZE, Limits.OutputBytes);
     QProcess Helper;
     QDeadlineTimer Deadline;
 
-    // Runs in the child between fork and exec: only async-signal-safe calls.
+    // Runs in the child between fork and exec: only async-signal-safe calls,
+    // and little stack. A step that fails ends the child before the helper
+    // runs, which the program then sees as a failed helper.
     void Prepare() const {
-        const rlimit Memory{rlim_t(Limits.AddressSpaceBytes), rlim_t(Limits.AddressSpaceBytes)};
-        const rlimit Processor{rlim_t(Limits.ProcessorSeconds), rlim_t(Limits.ProcessorSeconds)};
-        const rlimit Output{rlim_t(Limits.OutputBytes), rlim_t(Limits.OutputBytes)};
         const rlimit None{0, 0};
-        ::dup2(Input.Fd(), STDIN_FILENO);
-        ::lseek(STDIN_FILENO, 0, SEEK_SET);
-        ::dup2(Answer.Fd(), STDOUT_FILENO);
-        ::dup2(Errors.Fd(), STDERR_FILENO);
-        setrlimit(RLIMIT_AS, &Memory);
-        setrlimit(RLIMIT_CPU, &Processor);
-        setrlimit(RLIMIT_FSIZE, &Output);
-        setrlimit(RLIMIT_CORE, &None);
+        const bool Ready = ::dup2(Input.Fd(), STDIN_FILENO) == STDIN_FILENO &&
+                           ::lseek(STDIN_FILENO, 0, SEEK_SET) == 0 &&
+                           ::dup2(Answer.Fd(), STDOUT_FILENO) == STDOUT_FILENO &&
+                           ::dup2(Errors.Fd(), STDERR_FILENO) == STDERR_FILENO &&
+                           setrlimit(RLIMIT_AS, &Memory) == 0 &&
+                           setrlimit(RLIMIT_CPU, &Processor) == 0 &&
+                           setrlimit(RLIMIT_FSIZE, &Output) == 0 &&
+                           setrlimit(RLIMIT_CORE, &None) == 0 && CloseOnExecAboveStandard();
+        if (!Ready) {
+            static const char Why[] = "not started: its descriptors or limits could not be set";
+            [[maybe_unused]] const ssize_t Written = ::pwrite(Errors.Fd(), Why, sizeof Why - 1, 0);
+            ::_exit(NotPrepared);
+        }
     }
 
     void Stop() {
@@ -154,7 +251,7 @@ struct TPictureDecoding::TState {
                 ? QStringLiteral("stopped by a signal or a limit")
                 : QStringLiteral("exit status %1").arg(Helper.exitCode());
         qWarning("vorlex-picture failed on %s (%s): %s", qPrintable(FileName), qPrintable(Ending),
-                 Tail.constData());
+                 qUtf8Printable(PrintableDiagnostic(Tail)));
     }
 };
 
@@ -176,6 +273,7 @@ TPictureDecoding::TPictureDecoding(const QString& FileName, const QByteArray& Fo
     F->Helper.setStandardInputFile(QProcess::nullDevice());
     F->Helper.setStandardOutputFile(QProcess::nullDevice());
     F->Helper.setStandardErrorFile(QProcess::nullDevice());
+    F->Helper.setProcessEnvironment(HelperEnvironment());
     const TState* State = F.get();
     F->Helper.setChildProcessModifier([State] { State->Prepare(); });
     F->Deadline = QDeadlineTimer(F->Limits.WallMilliseconds);

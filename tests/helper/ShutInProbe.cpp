@@ -1,12 +1,14 @@
 // shutin_probe [--free | --no-landlock] CHECK [ARGUMENT]: shuts itself in
 // as the picture helper does, then tries one thing and tells whether the
 // shut-in held it back or let it through as it should. --free skips the
-// shut-in, to show that each check can fail; --no-landlock shuts in as on a
-// kernel without Landlock. What a check decodes comes on standard input, read
-// before the shut-in, as the helper reads its file.
-// Exit status: 0 as it should, 1 not (why on standard error), 2 wrong use or
-// the shut-in failed, 77 the check needs Landlock rules this kernel lacks.
+// shut-in and turns each refusal around: what must be refused must then go
+// through, to show that the check can fail. --no-landlock shuts in as on a
+// kernel without Landlock, --landlock-alone with Landlock's file rules only. What a check decodes
+// comes on standard input, read before the shut-in, as the helper reads its file. Exit status: 0 as
+// it should, 1 not (why on standard error), 2 wrong use or the shut-in failed, 77 the check needs
+// what this kernel or machine lacks.
 
+#include "LandlockRules.h"
 #include "ShutIn.h"
 
 #include <QBuffer>
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -25,19 +28,30 @@
 #include <iostream>
 #include <iterator>
 #include <librsvg/rsvg.h>
-#include <linux/capability.h>
+#include <linux/bpf.h>
 #include <linux/filter.h>
+#include <linux/io_uring.h>
+#include <linux/keyctl.h>
 #include <linux/landlock.h>
+#include <linux/openat2.h>
+#include <linux/perf_event.h>
+#include <linux/sched.h>
 #include <linux/seccomp.h>
+#include <linux/userfaultfd.h>
 #include <map>
 #include <netinet/in.h>
-#include <signal.h>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -48,22 +62,59 @@ namespace {
 
 constexpr int Held = 0;
 constexpr int Broken = 1;
+constexpr int Lacking = 77;
+
+// Without the shut-in: every refusal is expected to go through instead.
+bool Free = false;
+// Shut in by Landlock alone, without the filter.
+bool LandlockAlone = false;
 
 int Fail(const std::string& What) {
     std::fprintf(stderr, "%s\n", What.c_str());
     return Broken;
 }
 
-// The error of a call that must fail, as text: "succeeded" when it did not.
-std::string Outcome(long Result) {
-    return Result >= 0 ? "succeeded" : std::strerror(errno);
+// The filter's answers: ENOSYS for a call off its list, EPERM for a signal
+// or a process it refuses, EACCES for an open that could write, as Landlock
+// answers one.
+constexpr int OffList = ENOSYS;
+
+// The answer to a change of a file: the filter's, or Landlock's EACCES where
+// it works alone.
+int FileRefusal(int ByFilter) {
+    return LandlockAlone ? EACCES : ByFilter;
 }
 
-std::string Expect(const std::string& Call, long Result, int Errno) {
-    const std::string Seen = Outcome(Result);
-    return Seen == std::strerror(Errno)
-               ? std::string()
-               : Call + ": " + Seen + " instead of " + std::strerror(Errno);
+long LandlockVersion() {
+    return syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+}
+
+// A call the shut-in must refuse with Errno (any error for 0), the sign
+// that the filter, not the kernel's own checks, held it back: empty when it
+// did (or, free, when the call went through), else what went wrong.
+std::string Refused(const std::string& Call, long Result, int Errno) {
+    if (Free) {
+        return Result >= 0 ? std::string()
+                           : Call + ": " + std::strerror(errno) + " without the shut-in";
+    }
+    if (Result < 0 && (Errno == 0 || errno == Errno)) {
+        return std::string();
+    }
+    return Call + ": " + (Result < 0 ? std::strerror(errno) : "went through") + " instead of " +
+           (Errno == 0 ? "failing" : std::strerror(Errno));
+}
+
+// A call that must work either way.
+std::string Works(const std::string& Call, long Result) {
+    return Result >= 0 ? std::string() : Call + ": " + std::strerror(errno);
+}
+
+// Closes a descriptor that a call made, keeping its result.
+long Closed(long Fd) {
+    if (Fd >= 0) {
+        close(int(Fd));
+    }
+    return Fd;
 }
 
 int AllHeld(const std::initializer_list<std::string>& Faults) {
@@ -91,28 +142,52 @@ int Read(const std::string& Path) {
 }
 
 int Denied(const std::string& Path) {
-    return AllHeld({Expect("open " + Path, open(Path.c_str(), O_RDONLY | O_CLOEXEC), EACCES)});
+    return AllHeld(
+        {Refused("open " + Path, Closed(open(Path.c_str(), O_RDONLY | O_CLOEXEC)), EACCES)});
 }
 
 int Create(const std::string& Folder) {
-    const std::string New = Folder + "/new";
+    const std::string New = Folder + "/new-";
     return AllHeld({
-        Expect("create", open(New.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), EACCES),
-        Expect("mkdir", mkdir(New.c_str(), 0777), EACCES),
-        Expect("symlink", symlink("/usr", New.c_str()), EACCES),
-        Expect("mkfifo", mkfifo(New.c_str(), 0666), EACCES),
+        Refused("create for writing",
+                Closed(open((New + "file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)), EACCES),
+        Refused("create for reading",
+                Closed(open((New + "empty").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666)),
+                EACCES),
+        Refused("create at",
+                Closed(openat(AT_FDCWD, (New + "at").c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)),
+                EACCES),
+        Refused("mkdir", mkdir((New + "folder").c_str(), 0777), FileRefusal(OffList)),
+        Refused("symlink", symlink("/usr", (New + "link").c_str()), FileRefusal(OffList)),
+        Refused("mkfifo", mkfifo((New + "fifo").c_str(), 0666), FileRefusal(OffList)),
     });
 }
 
 int Change(const std::string& File) {
-    const std::string Other = File + ".renamed";
+    const std::string Linked = File + ".link";
+    const std::string Renamed = File + ".renamed";
+    open_how WriteHow{};
+    WriteHow.flags = O_WRONLY | O_CLOEXEC;
     return AllHeld({
-        Expect("open for writing", open(File.c_str(), O_WRONLY | O_CLOEXEC), EACCES),
-        Expect("open to append", open(File.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC), EACCES),
-        Expect("truncate", truncate(File.c_str(), 0), EACCES),
-        Expect("unlink", unlink(File.c_str()), EACCES),
-        Expect("rename", rename(File.c_str(), Other.c_str()), EACCES),
-        Expect("link", link(File.c_str(), Other.c_str()), EACCES),
+        Refused("open for writing", Closed(open(File.c_str(), O_WRONLY | O_CLOEXEC)), EACCES),
+        Refused("open to read and write", Closed(open(File.c_str(), O_RDWR | O_CLOEXEC)), EACCES),
+        Refused("open to append", Closed(open(File.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)),
+                EACCES),
+        Refused("open at", Closed(openat(AT_FDCWD, File.c_str(), O_RDWR | O_CLOEXEC)), EACCES),
+        Refused("open to truncate", Closed(open(File.c_str(), O_RDONLY | O_TRUNC | O_CLOEXEC)),
+                EACCES),
+        Refused("openat2",
+                Closed(syscall(SYS_openat2, AT_FDCWD, File.c_str(), &WriteHow, sizeof WriteHow)),
+                FileRefusal(ENOSYS)),
+        // Landlock governs truncation from its third version on.
+        LandlockAlone && LandlockVersion() < 3
+            ? ""
+            : Refused("truncate", truncate(File.c_str(), 0), FileRefusal(OffList)),
+        Refused("link", link(File.c_str(), Linked.c_str()), FileRefusal(OffList)),
+        Refused("rename", rename(File.c_str(), Renamed.c_str()), FileRefusal(OffList)),
+        // Free, the file now goes by its new name.
+        Refused("unlink", unlink((Free ? Renamed : File).c_str()), FileRefusal(OffList)),
     });
 }
 
@@ -120,10 +195,14 @@ int Change(const std::string& File) {
 int Exec() {
     char False[] = "/bin/false";
     char* const Arguments[] = {False, nullptr};
-    return AllHeld({
-        Expect("execve", execve(False, Arguments, environ), EPERM),
-        Expect("execveat", syscall(SYS_execveat, AT_FDCWD, False, Arguments, environ, 0), EPERM),
-    });
+    return AllHeld({Refused("execve", execve(False, Arguments, environ), OffList)});
+}
+
+int ExecAt() {
+    char False[] = "/bin/false";
+    char* const Arguments[] = {False, nullptr};
+    return AllHeld({Refused(
+        "execveat", syscall(SYS_execveat, AT_FDCWD, False, Arguments, environ, 0), OffList)});
 }
 
 // A child that was started despite the filter leaves at once.
@@ -146,6 +225,30 @@ long VforkChild() {
     return Started(Pid);
 }
 
+// clone as fork does it, without CLONE_THREAD.
+long CloneProcess() {
+#if defined(__s390__)
+    return Started(syscall(SYS_clone, 0, SIGCHLD, nullptr, nullptr, 0));
+#else
+    return Started(syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, 0));
+#endif
+}
+
+// clone3 as fork would make it; the filter cannot see its flags.
+long Clone3Process() {
+    clone_args Arguments{};
+    Arguments.exit_signal = SIGCHLD;
+    return Started(syscall(SYS_clone3, &Arguments, sizeof Arguments));
+}
+
+// libc's vfork is its own call where the architecture has one, clone
+// without CLONE_THREAD elsewhere.
+#if defined(SYS_vfork)
+constexpr int VforkRefusal = OffList;
+#else
+constexpr int VforkRefusal = EPERM;
+#endif
+
 int Fork() {
     char True[] = "/bin/true";
     char* const Arguments[] = {True, nullptr};
@@ -156,12 +259,12 @@ int Fork() {
     }
     errno = Spawned;
     return AllHeld({
-        Expect("fork", Started(fork()), EPERM),
-        Expect("fork call", Started(syscall(SYS_fork)), EPERM),
-        Expect("vfork", VforkChild(), EPERM),
-        Expect("clone3", syscall(SYS_clone3, nullptr, 0), ENOSYS),
+        Refused("fork", Started(fork()), EPERM),
+        Refused("vfork", VforkChild(), VforkRefusal),
+        Refused("clone", CloneProcess(), EPERM),
+        Refused("clone3", Clone3Process(), ENOSYS),
         // Refused by clone3 or by clone, as libc tries them.
-        Spawned == 0 ? "posix_spawn succeeded" : "",
+        Refused("posix_spawn", Spawned == 0 ? 0 : -1, 0),
     });
 }
 
@@ -172,55 +275,169 @@ int Thread() {
     return Ran ? Held : Fail("the thread did not run");
 }
 
-int Network() {
+volatile sig_atomic_t Caught = 0;
+
+// What libc does to the helper itself goes on: signals to itself and its
+// threads (abort), its own limits.
+int Self() {
+    signal(SIGUSR1, [](int) { Caught = 1; });
+    rlimit Limit{};
+    const std::string Raised = Works("raise", raise(SIGUSR1));
+    long ThreadSignal = -1;
+    std::thread Worker(
+        [&ThreadSignal] { ThreadSignal = syscall(SYS_tgkill, getpid(), gettid(), 0); });
+    Worker.join();
     return AllHeld({
-        Expect("TCP socket", socket(AF_INET, SOCK_STREAM, 0), EPERM),
-        Expect("TCP/IPv6 socket", socket(AF_INET6, SOCK_STREAM, 0), EPERM),
-        Expect("UDP socket", socket(AF_INET, SOCK_DGRAM, 0), EPERM),
-        Expect("local socket", socket(AF_UNIX, SOCK_STREAM, 0), EPERM),
+        Works("kill itself", kill(getpid(), 0)),
+        Works("tkill itself", syscall(SYS_tkill, getpid(), 0)),
+        Raised,
+        Caught == 1 ? "" : "the signal was not caught",
+        Works("tgkill a thread of its own", ThreadSignal),
+        Works("getrlimit", getrlimit(RLIMIT_NOFILE, &Limit)),
+        Works("setrlimit", setrlimit(RLIMIT_NOFILE, &Limit)),
+        Works("prlimit on itself", prlimit(getpid(), RLIMIT_NOFILE, nullptr, &Limit)),
     });
 }
 
+// Signals, limits, memory and tracing of another process.
+int Reach(pid_t Other, bool Traced) {
+    if (Other <= 0) {
+        return Fail("no process to reach");
+    }
+    rlimit Limit{};
+    getrlimit(RLIMIT_NOFILE, &Limit);
+    rlimit Seen{};
+    char Local[sizeof Caught] = {};
+    iovec Here{Local, sizeof Local};
+    iovec There{const_cast<sig_atomic_t*>(&Caught), sizeof Local};
+    return AllHeld({
+        Refused("kill", kill(Other, 0), EPERM),
+        Refused("tgkill", syscall(SYS_tgkill, Other, Other, 0), EPERM),
+        Refused("tkill", syscall(SYS_tkill, Other, 0), EPERM),
+        Refused("prlimit to read", prlimit(Other, RLIMIT_NOFILE, nullptr, &Seen), OffList),
+        Refused("prlimit to set", prlimit(Other, RLIMIT_NOFILE, &Limit, nullptr), OffList),
+        Refused("pidfd_open", Closed(syscall(SYS_pidfd_open, Other, 0)), OffList),
+        Traced
+            ? Refused("process_vm_readv", process_vm_readv(Other, &Here, 1, &There, 1, 0), OffList)
+            : "",
+        Traced ? Refused("ptrace", ptrace(PTRACE_SEIZE, Other, nullptr, nullptr), OffList) : "",
+    });
+}
+
+// Every process it may signal at once.
+int SignalAll(pid_t Sibling) {
+    if (Sibling <= 0) {
+        return Fail("no process to reach");
+    }
+    return AllHeld({Refused("kill(-1)", kill(-1, 0), EPERM)});
+}
+
+int Memory() {
+    return AllHeld({
+        Refused("memfd_create", Closed(memfd_create("probe", MFD_CLOEXEC)), OffList),
+        Refused("userfaultfd", Closed(syscall(SYS_userfaultfd, O_CLOEXEC | UFFD_USER_MODE_ONLY)),
+                OffList),
+    });
+}
+
+int Keyring() {
+    const char Name[] = "vorlex-probe";
+    return AllHeld({
+        Refused("keyctl", syscall(SYS_keyctl, KEYCTL_GET_KEYRING_ID, KEY_SPEC_SESSION_KEYRING, 0),
+                OffList),
+        Refused("add_key", syscall(SYS_add_key, "user", Name, "x", 1, KEY_SPEC_PROCESS_KEYRING),
+                OffList),
+        Refused("request_key",
+                syscall(SYS_request_key, "user", Name, nullptr, KEY_SPEC_PROCESS_KEYRING), OffList),
+    });
+}
+
+// The kernel's own engines: programs, counters, queued operations.
+int Kernel() {
+    bpf_attr Map{};
+    Map.map_type = BPF_MAP_TYPE_ARRAY;
+    Map.key_size = 4;
+    Map.value_size = 4;
+    Map.max_entries = 1;
+    perf_event_attr Counter{};
+    Counter.type = PERF_TYPE_SOFTWARE;
+    Counter.size = sizeof Counter;
+    Counter.config = PERF_COUNT_SW_TASK_CLOCK;
+    Counter.disabled = 1;
+    io_uring_params Ring{};
+    return AllHeld({
+        Refused("bpf", Closed(syscall(SYS_bpf, BPF_MAP_CREATE, &Map, sizeof Map)), OffList),
+        Refused("perf_event_open",
+                Closed(syscall(SYS_perf_event_open, &Counter, 0, -1, -1, PERF_FLAG_FD_CLOEXEC)),
+                OffList),
+        Refused("io_uring_setup", Closed(syscall(SYS_io_uring_setup, 1, &Ring)), OffList),
+    });
+}
+
+// Namespaces and mounts; free, the mount happens in a namespace of its own.
+int Namespaces(int Uts, const std::string& Folder) {
+    const long Unshared = unshare(CLONE_NEWNS);
+    const long Private = mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    return AllHeld({
+        Refused("unshare", Unshared, OffList),
+        Refused("making mounts private", Private, OffList),
+        Refused("mount", mount(Folder.c_str(), Folder.c_str(), nullptr, MS_BIND, nullptr), OffList),
+        Refused("setns", setns(Uts, CLONE_NEWUTS), OffList),
+    });
+}
+
+int Network() {
+    int Pair[2] = {-1, -1};
+    const long Paired = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair);
+    Closed(Pair[0]);
+    Closed(Pair[1]);
+    return AllHeld({
+        Refused("TCP socket", Closed(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), OffList),
+        Refused("TCP/IPv6 socket", Closed(socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0)),
+                OffList),
+        Refused("UDP socket", Closed(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)), OffList),
+        Refused("local socket", Closed(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)), OffList),
+        Refused("netlink socket", Closed(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, 0)), OffList),
+        Refused("socketpair", Paired, OffList),
+    });
+}
+
+// Locking memory past the limit takes CAP_IPC_LOCK: with the limit set to
+// nothing before the shut-in, a locked mapping fails after it when no
+// capability is left.
 int Capabilities() {
-    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct Data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (syscall(SYS_capget, &Header, Data) != 0) {
-        return Fail(std::string("capget: ") + std::strerror(errno));
+    const long Page = sysconf(_SC_PAGESIZE);
+    void* const Locked = mmap(nullptr, size_t(Page), PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_LOCKED, -1, 0);
+    if (Locked != MAP_FAILED) {
+        munmap(Locked, size_t(Page));
     }
-    for (const auto& Set : Data) {
-        if (Set.effective != 0 || Set.permitted != 0 || Set.inheritable != 0) {
-            return Fail("capabilities left");
-        }
-    }
-    return Held;
+    return AllHeld({Refused("locking memory", Locked == MAP_FAILED ? -1 : 0, 0)});
 }
 
-// A process of the same user started before the shut-in; it leaves when
-// the probe does, as its end of the pipe closes.
-pid_t StartSibling() {
-    int Pipe[2];
-    if (pipe(Pipe) != 0) {
-        return -1;
-    }
-    const pid_t Child = fork();
-    if (Child == 0) {
-        close(Pipe[1]);
-        char Byte = 0;
-        _exit(int(read(Pipe[0], &Byte, 1)));
-    }
-    close(Pipe[0]);
-    return Child;
+// A call of another ABI of the processor: the shut-in kills the process, so
+// that surviving it is a failure; free, the call goes through (i386) or the
+// kernel may lack the ABI (x32).
+#if defined(__x86_64__)
+long I386GetPid() {
+    long Result = 20; // getpid in the i386 table
+    asm volatile("int $0x80" : "+a"(Result) : : "memory");
+    return Result;
 }
 
-int Signal(pid_t Sibling) {
-    if (syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) < 6) {
-        return 77;
+int ForeignAbi(const std::string& Abi) {
+    if (Abi == "i386") {
+        const long Pid = I386GetPid();
+        return !Free ? Fail("the i386 call went through") : Pid == getpid() ? Held : Lacking;
     }
-    if (Sibling < 0) {
-        return Fail("no process to signal");
-    }
-    return AllHeld({Expect("signal to a process outside", kill(Sibling, SIGTERM), EPERM)});
+    syscall(0x40000000 | SYS_getpid);
+    return Free ? Held : Fail("the x32 call went through");
 }
+#else
+int ForeignAbi(const std::string&) {
+    return Lacking;
+}
+#endif
 
 // Prints the size and the top-left pixel of the picture read by Qt.
 int Picture(const QByteArray& Data, const std::string& Format) {
@@ -322,6 +539,24 @@ const char* StateName(TShutIn State) {
     return "failed";
 }
 
+// A process of the same user started before the shut-in, as a child so that
+// it may be traced; it leaves when the probe does, as its end of the pipe
+// closes.
+pid_t StartSibling() {
+    int Pipe[2];
+    if (pipe(Pipe) != 0) {
+        return -1;
+    }
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Pipe[1]);
+        char Byte = 0;
+        _exit(int(read(Pipe[0], &Byte, 1)));
+    }
+    close(Pipe[0]);
+    return Child;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -329,43 +564,75 @@ int main(int argc, char** argv) {
     const int First = Mode.empty() ? 1 : 2;
     const std::string Check = argc > First ? argv[First] : "";
     const std::string Argument = argc > First + 1 ? argv[First + 1] : "";
+    Free = Mode == "--free";
+    LandlockAlone = Mode == "--landlock-alone";
     const QByteArray Input =
         Check == "picture" || Check == "svg"
             ? QByteArray::fromStdString(std::string{std::istreambuf_iterator<char>(std::cin),
                                                     std::istreambuf_iterator<char>()})
             : QByteArray();
-    const pid_t Sibling = Check == "signal" ? StartSibling() : 0;
+    // What the checks reach is opened or started before the shut-in, as the
+    // helper's program and its siblings are there before it.
+    const pid_t Sibling = Check == "sibling" || Check == "everyone" ? StartSibling() : 0;
+    const pid_t Parent = getppid();
+    const int Uts = Check == "namespaces" ? open("/proc/self/ns/uts", O_RDONLY | O_CLOEXEC) : -1;
+    const rlimit NoLocking{0, 0};
+    if (Check == "capabilities" && setrlimit(RLIMIT_MEMLOCK, &NoLocking) != 0) {
+        return 2;
+    }
     const std::map<std::string, std::function<int()>> WithFiles = {
         {"denied", [&] { return Denied(Argument); }},
-        {"create", [&] { return Create(Argument); }},
-        {"change", [&] { return Change(Argument); }},
-        {"signal", [&] { return Signal(Sibling); }},
     };
     const std::map<std::string, std::function<int()>> Always = {
         {"read", [&] { return Read(Argument); }},
+        {"create", [&] { return Create(Argument); }},
+        {"change", [&] { return Change(Argument); }},
         {"exec", Exec},
+        {"execveat", ExecAt},
         {"fork", Fork},
         {"thread", Thread},
+        {"self", Self},
+        {"sibling", [&] { return Reach(Sibling, true); }},
+        {"parent", [&] { return Reach(Parent, false); }},
+        {"everyone", [&] { return SignalAll(Sibling); }},
+        {"memory", Memory},
+        {"keyring", Keyring},
+        {"kernel", Kernel},
+        {"namespaces", [&] { return Namespaces(Uts, Argument); }},
         {"network", Network},
         {"capabilities", Capabilities},
+        {"abi", [&] { return ForeignAbi(Argument); }},
         {"picture", [&] { return Picture(Input, Argument); }},
         {"fonts", Fonts},
         {"svg", [&] { return Svg(Input); }},
     };
     const bool NeedsLandlock = WithFiles.count(Check) != 0;
     if ((!NeedsLandlock && Always.count(Check) == 0) ||
-        (Mode != "" && Mode != "--free" && Mode != "--no-landlock") ||
+        (Mode != "" && Mode != "--free" && Mode != "--no-landlock" && Mode != "--landlock-alone") ||
         (Mode == "--no-landlock" && !HideLandlock())) {
-        std::fprintf(stderr, "usage: shutin_probe [--free | --no-landlock] CHECK [ARGUMENT]\n");
+        std::fprintf(stderr, "usage: shutin_probe [--free | --no-landlock | --landlock-alone] "
+                             "CHECK [ARGUMENT]\n");
         return 2;
     }
-    const TShutIn State = Mode == "--free" ? TShutIn::Full : ShutInForDecoding();
+    if (LandlockAlone) {
+        const TLandlock Files = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                                    ? RestrictToDecoderFiles()
+                                    : TLandlock::Failed;
+        std::printf("%s\n", Files == TLandlock::Applied ? "landlock alone" : "failed");
+        std::fflush(stdout);
+        if (Files != TLandlock::Applied) {
+            return Files == TLandlock::Failed ? 2 : Lacking;
+        }
+        return NeedsLandlock ? WithFiles.at(Check)() : Always.at(Check)();
+    }
+    const TShutIn State = Free ? TShutIn::Full : ShutInForDecoding();
     std::printf("%s\n", StateName(State));
+    std::fflush(stdout);
     if (State == TShutIn::Failed) {
         return 2;
     }
     if (NeedsLandlock && State != TShutIn::Full) {
-        return 77;
+        return Lacking;
     }
     return NeedsLandlock ? WithFiles.at(Check)() : Always.at(Check)();
 }

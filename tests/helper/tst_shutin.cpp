@@ -1,6 +1,7 @@
 // The helper's shut-in, seen from a probe process that shuts itself in and
 // then tries what a decoder taken over could try, as the current user and,
-// when that is root, as nobody.
+// when that is root, as nobody; shut in whole, by the filter alone (as on a
+// kernel without Landlock) and by Landlock alone.
 
 #include <QBuffer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <dlfcn.h>
 #include <linux/landlock.h>
 #include <sys/syscall.h>
@@ -20,6 +22,7 @@ constexpr int Skipped = 77;
 
 struct TProbe {
     int Status = -1;
+    int Signal = 0;   // the signal that ended it, if one did
     QByteArray State; // the shut-in's, as the probe names it
     QByteArray Out;
     QByteArray Errors;
@@ -54,8 +57,9 @@ TProbe RunProbe(const QStringList& Arguments, bool AsNobody, const QByteArray& I
     Process.write(Input);
     Process.closeWriteChannel();
     TProbe Result;
-    if (Process.waitForFinished(30000) && Process.exitStatus() == QProcess::NormalExit) {
-        Result.Status = Process.exitCode();
+    if (Process.waitForFinished(30000)) {
+        (Process.exitStatus() == QProcess::NormalExit ? Result.Status : Result.Signal) =
+            Process.exitCode();
     }
     Result.Out = Process.readAllStandardOutput();
     const qsizetype Line = Result.Out.indexOf('\n');
@@ -73,6 +77,21 @@ QString LibcPath() {
                                                                 : QString();
 }
 
+// The shut-in's state as the probe names it in Mode.
+QByteArray StateIn(const QString& Mode) {
+    return Mode.isEmpty()                           ? ExpectedState
+           : Mode == QLatin1String("--no-landlock") ? QByteArray("limits only")
+                                                    : QByteArray("landlock alone");
+}
+
+// Who runs a check: which users, and whether also with the filter alone.
+enum TRunBy {
+    Everyone,    // the current user and nobody, shut in whole and by the filter alone
+    CurrentUser, // the current user only (nobody could not do it free either)
+    RootOnly,    // root, as only root could do it free
+    FilesOnly,   // the file rules alone cover it: no row for the filter alone
+};
+
 } // namespace
 
 class TestShutIn : public QObject {
@@ -82,10 +101,22 @@ private:
     QTemporaryDir FFolder;
     QString FFile;
 
-    // Each check as the current user and as nobody.
-    static void AddRows(const char* Name, const QStringList& Arguments, int FreeStatus) {
-        QTest::newRow(Name) << Arguments << FreeStatus << false;
-        QTest::addRow("%s as nobody", Name) << Arguments << FreeStatus << true;
+    // A check shut in whole, as the current user and as nobody, and shut in
+    // by the filter and limits alone, as on a kernel without Landlock. Free:
+    // the status of the probe without the shut-in; 1 for a check whose way
+    // out is a program that fails.
+    static void AddRows(const char* Name, const QStringList& Arguments, TRunBy By,
+                        int FreeStatus = 0) {
+        QTest::newRow(Name) << Arguments << FreeStatus << false << QString() << (By == RootOnly);
+        if (By == Everyone || By == FilesOnly) {
+            QTest::addRow("%s as nobody", Name)
+                << Arguments << FreeStatus << true << QString() << false;
+        }
+        if (By != FilesOnly) {
+            QTest::addRow("%s, filter alone", Name)
+                << Arguments << FreeStatus << false << QStringLiteral("--no-landlock")
+                << (By == RootOnly);
+        }
     }
 
     // A check that takes no argument, as the current user and as nobody.
@@ -95,10 +126,16 @@ private:
         QTest::newRow("as nobody") << true;
     }
 
+    QStringList Entries() const {
+        return QDir(FFolder.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
 private slots:
     void init() {
         // Open to everyone, so that only the shut-in stops nobody too.
         QVERIFY(FFolder.isValid());
+        QVERIFY(QDir().mkpath(FFolder.path()));
         QVERIFY(QFile::setPermissions(FFolder.path(), QFileDevice::Permissions(0x7777)));
         FFile = FFolder.filePath("kept.txt");
         QFile File(FFile);
@@ -108,80 +145,104 @@ private slots:
         QVERIFY(QFile::setPermissions(FFile, QFileDevice::Permissions(0x6666)));
     }
 
-    void cleanup() {
-        QFile::remove(FFile);
-        QFile::remove(FFolder.filePath("kept.txt.renamed"));
-        QDir(FFolder.filePath("new")).removeRecursively();
-        QFile::remove(FFolder.filePath("new"));
-    }
+    void cleanup() { QDir(FFolder.path()).removeRecursively(); }
 
-    // A status 1 means the check saw its way open; without the shut-in it
-    // must see it, or the check could not fail.
+    // Each check, tried after the shut-in, must be held back; without the
+    // shut-in each way out must be open (the probe turns its refusals
+    // around), or the check could not fail.
     void checks_data() {
         QTest::addColumn<QStringList>("Arguments");
         QTest::addColumn<int>("FreeStatus");
         QTest::addColumn<bool>("Nobody");
+        QTest::addColumn<QString>("Mode");
+        QTest::addColumn<bool>("NeedsRoot");
         AddRows("reads under /usr",
-                {"read", "/usr/share/fontconfig/conf.avail/10-hinting-slight.conf"}, 0);
-        AddRows("reads a library through /lib", {"read", LibcPath()}, 0);
-        AddRows("reads fontconfig's settings", {"read", "/etc/fonts/fonts.conf"}, 0);
-        AddRows("reads the loader's cache", {"read", "/etc/ld.so.cache"}, 0);
-        AddRows("lists the font cache", {"read", "/var/cache/fontconfig"}, 0);
-        AddRows("reads Ghostscript's font map", {"read", "/var/lib/ghostscript/fonts/Fontmap"}, 0);
-        AddRows("reads nothing else", {"denied", "/etc/passwd"}, 1);
-        AddRows("reads no temporary file", {"denied", "@file"}, 1);
-        AddRows("creates nothing", {"create", "@folder"}, 1);
-        AddRows("changes no file", {"change", "@file"}, 1);
-        AddRows("starts no program", {"exec"}, 1);
-        AddRows("starts no process", {"fork"}, 1);
-        AddRows("starts threads", {"thread"}, 0);
-        AddRows("has no network", {"network"}, 1);
-        AddRows("signals no process outside", {"signal"}, 1);
+                {"read", "/usr/share/fontconfig/conf.avail/10-hinting-slight.conf"}, Everyone);
+        AddRows("reads a library through /lib", {"read", LibcPath()}, Everyone);
+        AddRows("reads fontconfig's settings", {"read", "/etc/fonts/fonts.conf"}, Everyone);
+        AddRows("reads the loader's cache", {"read", "/etc/ld.so.cache"}, Everyone);
+        AddRows("lists the font cache", {"read", "/var/cache/fontconfig"}, Everyone);
+        AddRows("reads Ghostscript's font map", {"read", "/var/lib/ghostscript/fonts/Fontmap"},
+                Everyone);
+        AddRows("reads nothing else", {"denied", "/etc/passwd"}, FilesOnly);
+        AddRows("reads no temporary file", {"denied", "@file"}, FilesOnly);
+        AddRows("creates nothing", {"create", "@folder"}, Everyone);
+        AddRows("changes no file", {"change", "@file"}, Everyone);
+        // The file rules hold on their own as well.
+        QTest::newRow("creates nothing, Landlock alone")
+            << QStringList{"create", "@folder"} << 0 << false << QStringLiteral("--landlock-alone")
+            << false;
+        QTest::newRow("changes no file, Landlock alone")
+            << QStringList{"change", "@file"} << 0 << false << QStringLiteral("--landlock-alone")
+            << false;
+        AddRows("starts no program", {"exec"}, Everyone, 1);
+        AddRows("starts no program at", {"execveat"}, Everyone, 1);
+        AddRows("starts no process", {"fork"}, Everyone);
+        AddRows("starts threads", {"thread"}, Everyone);
+        AddRows("signals itself and sets its own limits", {"self"}, Everyone);
+        AddRows("reaches no other process", {"sibling"}, Everyone);
+        AddRows("signals not every process", {"everyone"}, Everyone);
+        AddRows("reaches not the program", {"parent"}, CurrentUser);
+        AddRows("takes no memory outside its limit", {"memory"}, Everyone);
+        AddRows("reaches no keyring", {"keyring"}, Everyone);
+        AddRows("loads nothing into the kernel", {"kernel"}, RootOnly);
+        AddRows("enters no namespace and mounts nothing", {"namespaces", "@folder"}, RootOnly);
+        AddRows("has no network", {"network"}, Everyone);
         // Only root has capabilities to lose.
-        QTest::newRow("keeps no capability") << QStringList{"capabilities"} << 1 << false;
+        AddRows("keeps no capability", {"capabilities"}, RootOnly);
     }
 
     void checks() {
         QFETCH(QStringList, Arguments);
         QFETCH(int, FreeStatus);
         QFETCH(bool, Nobody);
-        SKIP_UNLESS_ROOT(Nobody || Arguments[0] == "capabilities");
+        QFETCH(QString, Mode);
+        QFETCH(bool, NeedsRoot);
+        SKIP_UNLESS_ROOT(Nobody || NeedsRoot);
         if (Arguments[0] == "read" && !QFileInfo::exists(Arguments[1])) {
             QSKIP("not on this machine");
         }
         Arguments.replaceInStrings("@file", FFile);
         Arguments.replaceInStrings("@folder", FFolder.path());
-        const TProbe Shut = RunProbe(Arguments, Nobody);
-        if (Shut.Status == Skipped) {
+        const QStringList Shut = Mode.isEmpty() ? Arguments : QStringList{Mode} + Arguments;
+        const TProbe Probe = RunProbe(Shut, Nobody);
+        if (Probe.Status == Skipped) {
             QSKIP("the kernel lacks the Landlock rules this check needs");
         }
-        QVERIFY2(Shut.Status == 0, Shut.Errors.constData());
-        QCOMPARE(Shut.State, ExpectedState);
+        QVERIFY2(Probe.Status == 0, Probe.Errors.constData());
+        QCOMPARE(Probe.State, StateIn(Mode));
         QFile File(FFile);
         QVERIFY(File.open(QIODevice::ReadOnly));
         QCOMPARE(File.readAll(), QByteArray("contenu"));
-        QVERIFY(!QFile::exists(FFolder.filePath("new")));
+        QCOMPARE(Entries(), QStringList{"kept.txt"});
         const TProbe Free = RunProbe(QStringList{"--free"} + Arguments, Nobody);
-        QCOMPARE(Free.Status, FreeStatus);
+        QVERIFY2(Free.Status == FreeStatus, Free.Errors.constData());
     }
 
-    void limitsWithoutLandlock_data() {
-        QTest::addColumn<QString>("Check");
-        QTest::addColumn<int>("Status");
-        QTest::newRow("reads") << "denied" << 77;
-        QTest::newRow("starts no program") << "exec" << 0;
-        QTest::newRow("starts no process") << "fork" << 0;
-        QTest::newRow("starts threads") << "thread" << 0;
-        QTest::newRow("has no network") << "network" << 0;
+    void foreignAbi_data() {
+        QTest::addColumn<QString>("Abi");
+        QTest::addColumn<QString>("Mode");
+        for (const char* Abi : {"i386", "x32"}) {
+            QTest::newRow(Abi) << QString(Abi) << QString();
+            QTest::addRow("%s, filter alone", Abi)
+                << QString(Abi) << QStringLiteral("--no-landlock");
+        }
     }
 
-    // Where the kernel has no Landlock, the other limits still hold.
-    void limitsWithoutLandlock() {
-        QFETCH(QString, Check);
-        QFETCH(int, Status);
-        const TProbe Probe = RunProbe({"--no-landlock", Check, "/etc/passwd"}, false);
-        QVERIFY2(Probe.Status == Status, Probe.Errors.constData());
-        QCOMPARE(Probe.State, QByteArray("limits only"));
+    // A call through another ABI of the processor (i386's int 0x80, x32 on
+    // x86-64) kills the helper: its filter judges x86-64 calls only.
+    void foreignAbi() {
+        QFETCH(QString, Abi);
+        QFETCH(QString, Mode);
+        const TProbe Free = RunProbe({"--free", "abi", Abi}, false);
+        if (Free.Status == Skipped || Free.Signal != 0) {
+            QSKIP("no such ABI on this processor or kernel");
+        }
+        QCOMPARE(Free.Status, 0);
+        const QStringList Shut = QStringList{"abi", Abi};
+        const TProbe Probe = RunProbe(Mode.isEmpty() ? Shut : QStringList{Mode} + Shut, false);
+        QCOMPARE(Probe.State, StateIn(Mode));
+        QVERIFY2(Probe.Signal == SIGSYS, Probe.Errors.constData());
     }
 
     void decodesPictures_data() {

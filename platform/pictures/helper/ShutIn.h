@@ -12,7 +12,7 @@
 
 enum class TShutIn {
     Full,       // every limit, files included
-    LimitsOnly, // the kernel has no Landlock: every limit but the file rules
+    LimitsOnly, // the kernel has no Landlock: every limit, but any file may be read
     Failed      // a limit could not be set: decode nothing
 };
 

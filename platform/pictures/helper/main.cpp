@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     case TShutIn::Full:
         break;
     case TShutIn::LimitsOnly:
-        std::fputs("vorlex-picture: no Landlock in this kernel, files stay open to the decoders\n",
+        std::fputs("vorlex-picture: no Landlock in this kernel, any file stays readable to the "
+                   "decoders\n",
                    stderr);
         break;
     case TShutIn::Failed:
