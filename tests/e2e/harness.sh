@@ -110,9 +110,9 @@ e2e__free_display() {
 }
 
 # Xvfb on a display chosen under a lock shared by every test run, held until
-# that server has its own lock file, so that two runs never pick the same
-# one. A server of another kind may still take it meanwhile: Xvfb then
-# ends, and the next attempt picks another.
+# that server accepts connections (its own lock file is there by then), so
+# that two runs never pick the same one. A server of another kind may still
+# take it meanwhile: Xvfb then ends, and the next attempt picks another.
 e2e_start_x() {
     local fdfile="$E2E_TMP/display" lock attempt n pid deadline
     exec {lock}>>/tmp/vorlex-e2e-display.lock
@@ -129,7 +129,9 @@ e2e_start_x() {
         E2E_PIDS+=("$pid")
         deadline=$((SECONDS + 20))
         until grep -q '[0-9]' "$fdfile"; do
-            kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] || break
+            if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+                break
+            fi
             sleep 0.1
         done
         flock -u "$lock"
