@@ -5,14 +5,19 @@
 # socket, and sees a private cups-pdf.conf (cups-pdf reads no other file)
 # bind-mounted over the system's one in a mount namespace of its own.
 #
-# Sourced:  cups_start [DIR]   sets CUPS_DIR, CUPS_SERVER, CUPS_PDF_OUT
-#                             (no DIR: a new temporary folder, removed by
-#                             cups_stop)
+# The scheduler lives in a new folder under /tmp that user lp, as whom the
+# filters run, can reach wherever the caller's files are (a clone in a 0700
+# home folder); cups_stop removes it.
+#
+# Sourced:  cups_start          sets CUPS_DIR, CUPS_SERVER, CUPS_PDF_OUT
 #           cups_wait_pdf [TIMEOUT_S]   prints the path of the finished PDF
-#           cups_stop
-# Run:      cups.sh start [DIR] (prints the variables as shell assignments;
-#           as another user than root, exits 77: skipped)
-#           cups.sh stop DIR
+#           cups_stop [DIR]
+# Run:      cups.sh start STATE   writes the variables to the file STATE as
+#           shell assignments (as another user than root, exits 77: skipped)
+#           cups.sh run STATE COMMAND...   runs COMMAND with those variables
+#           (as another user than root, exits 77)
+#           cups.sh stop STATE    stops that scheduler, removes its folder
+#           and STATE
 # Needs root (the cups-pdf backend runs as root, and the bind mount).
 
 CUPS_QUEUE=vorlex-pdf
@@ -90,32 +95,26 @@ cups__wait_running() {
         fi
         sleep 0.1
     done
-    echo "cups.sh: the private scheduler did not start; see $CUPS_DIR/log/error_log" >&2
+    # The folder goes with cups_stop: its log now.
+    echo "cups.sh: the private scheduler did not start:" >&2
+    tail -n 20 "$CUPS_DIR/log/cupsd.out" "$CUPS_DIR/log/error_log" >&2 2>/dev/null || true
     return 1
 }
 
 cups_start() {
-    local dir=${1:-}
+    local dir
     if [ "$(id -u)" -ne 0 ]; then
         echo "cups.sh: the private scheduler needs root (cups-pdf, bind mount)" >&2
         return 1
     fi
-    CUPS_DIR_OWNED=
-    if [ -z "$dir" ]; then
-        dir=$(mktemp -d /tmp/vorlex-cups.XXXXXX)
-        CUPS_DIR_OWNED=1
-    fi
-    mkdir -p "$dir"
+    dir=$(mktemp -d /tmp/vorlex-cups.XXXXXX) || return 1
     chmod 0755 "$dir"
-    dir=$(cd "$dir" && pwd)
     # The filters run as user lp; a job they cannot read never ends.
     if ! runuser -u lp -- test -x "$dir"; then
-        echo "cups.sh: user lp cannot reach $dir; use a folder under a public one" >&2
+        echo "cups.sh: user lp cannot reach $dir" >&2
+        rm -rf "$dir"
         return 1
     fi
-    # A folder used before starts afresh: no old scheduler, jobs or files.
-    cups_stop "$dir"
-    rm -rf "${dir:?}"/{etc,spool,cache,state,log,out,pdfspool}
     cups__write_config "$dir"
     export CUPS_DIR=$dir
     export CUPS_SERVER=$dir/cups.sock
@@ -155,41 +154,62 @@ cups_wait_pdf() {
     return 1
 }
 
+# Stops the scheduler of DIR (by default CUPS_DIR) and removes the folder.
 cups_stop() {
     local dir=${1:-${CUPS_DIR:-}} pid i
-    [ -n "$dir" ] && [ -f "$dir/cupsd.pid" ] || return 0
-    pid=$(cat "$dir/cupsd.pid")
-    if kill -0 "$pid" 2>/dev/null; then
+    case $dir in
+    /tmp/vorlex-cups.*) [ -d "$dir" ] || return 0 ;;
+    *) return 0 ;;
+    esac
+    pid=$(cat "$dir/cupsd.pid" 2>/dev/null || true)
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
         kill -TERM "$pid"
         for i in $(seq 1 100); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
     fi
-    rm -f "$dir/cupsd.pid"
-    if [ -n "${CUPS_DIR_OWNED:-}" ] && [ "$dir" = "${CUPS_DIR:-}" ]; then
-        rm -rf "$dir"
-        CUPS_DIR_OWNED=
-    fi
+    rm -rf "$dir"
+}
+
+# The folder a state file of "cups.sh start" names.
+cups__state_dir() {
+    sed -n 's/^CUPS_DIR=//p' "$1" 2>/dev/null
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     case ${1:-} in
-    start)
+    start | run)
         if [ "$(id -u)" -ne 0 ]; then
             echo "SKIP: the private scheduler needs root (cups-pdf, bind mount)"
             exit 77
         fi
-        cups_start "${2:-}" >&2 || exit 1
-        echo "CUPS_DIR=$CUPS_DIR"
-        echo "CUPS_SERVER=$CUPS_SERVER"
-        echo "CUPS_PDF_OUT=$CUPS_PDF_OUT"
+        ;;&
+    start)
+        state=${2:?cups.sh start STATE}
+        # A run cut short left its scheduler behind.
+        cups_stop "$(cups__state_dir "$state")"
+        cups_start || { cups_stop; exit 1; }
+        printf 'CUPS_DIR=%s\nCUPS_SERVER=%s\nCUPS_PDF_OUT=%s\n' \
+            "$CUPS_DIR" "$CUPS_SERVER" "$CUPS_PDF_OUT" >"$state"
+        cat "$state"
+        ;;
+    run)
+        state=${2:?cups.sh run STATE COMMAND...}
+        shift 2
+        [ -s "$state" ] || { echo "cups.sh: no scheduler started ($state)" >&2; exit 1; }
+        while IFS='=' read -r name value; do
+            export "$name=$value"
+        done <"$state"
+        exec "$@"
         ;;
     stop)
-        cups_stop "${2:?cups.sh stop DIR}"
+        state=${2:?cups.sh stop STATE}
+        cups_stop "$(cups__state_dir "$state")"
+        rm -f "$state"
         ;;
     *)
-        echo "usage: cups.sh start [DIR] | stop DIR" >&2
+        echo "usage: cups.sh start STATE | run STATE COMMAND... | stop STATE" >&2
         exit 2
         ;;
     esac

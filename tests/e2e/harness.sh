@@ -4,7 +4,7 @@
 # and on exit stops only the processes it started, whether the test passed
 # or failed.
 #
-#   e2e_start_x            Xvfb on a free display (E2E_SCREEN: WIDTHxHEIGHT,
+#   e2e_start_x            Xvfb on a display of its own (E2E_SCREEN: WIDTHxHEIGHT,
 #                          1280x1024 by default); exports DISPLAY, its pid
 #                          in E2E_XVFB_PID, and QT_QPA_PLATFORM=xcb for the
 #                          programs started after it
@@ -99,19 +99,54 @@ e2e_wait_for() {
     done
 }
 
+# The first display from 10 up (clear of a desktop's and of the first ones
+# that Xvfb -displayfd takes) that has no X server's lock file nor socket.
+e2e__free_display() {
+    local n=10
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] ||
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix; do
+        n=$((n + 1))
+    done
+    echo "$n"
+}
+
+# Xvfb on a display chosen under a lock shared by every test run, held until
+# that server accepts connections (its own lock file is there by then), so
+# that two runs never pick the same one. A server of another kind may still
+# take it meanwhile: Xvfb then ends, and the next attempt picks another.
 e2e_start_x() {
-    local fdfile="$E2E_TMP/display"
-    : >"$fdfile"
-    # Xvfb picks a free display and writes its number once it accepts
-    # connections. -noreset: a server that resets when its last client
-    # leaves refuses the next one for that while (xdpyinfo, then the
-    # program).
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$fdfile" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    E2E_PIDS+=("$E2E_XVFB_PID")
-    e2e_wait_for "Xvfb" 20 grep -q '[0-9]' "$fdfile"
-    DISPLAY=":$(tr -dc '0-9' <"$fdfile")"
+    local fdfile="$E2E_TMP/display" lock attempt n pid deadline
+    exec {lock}>>/tmp/vorlex-e2e-display.lock
+    for attempt in 1 2 3 4 5; do
+        flock -w 60 "$lock" || e2e_fail "waited 60s in vain for the display lock"
+        n=$(e2e__free_display)
+        : >"$fdfile"
+        # Xvfb writes the display's number once it accepts connections.
+        # -noreset: a server that resets when its last client leaves
+        # refuses the next one for that while (xdpyinfo, then the program).
+        Xvfb ":$n" -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp -noreset \
+            3>"$fdfile" {lock}>&- >"$E2E_TMP/xvfb.log" 2>&1 &
+        pid=$!
+        E2E_PIDS+=("$pid")
+        deadline=$((SECONDS + 20))
+        until grep -q '[0-9]' "$fdfile"; do
+            if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+                break
+            fi
+            sleep 0.1
+        done
+        flock -u "$lock"
+        grep -q '[0-9]' "$fdfile" && break
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        e2e_forget "$pid"
+        echo "Xvfb on :$n did not start (attempt $attempt): $(tail -n 1 "$E2E_TMP/xvfb.log")" >&2
+        pid=
+    done
+    exec {lock}>&-
+    [ -n "$pid" ] || e2e_fail "no X server after 5 attempts"
+    E2E_XVFB_PID=$pid
+    DISPLAY=":$n"
     export DISPLAY
     # Qt picks no display by itself when the caller asked for offscreen.
     export QT_QPA_PLATFORM=xcb

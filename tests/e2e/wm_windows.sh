@@ -73,6 +73,13 @@ check_actions "$main" "main window" MOVE MINIMIZE CLOSE -- RESIZE MAXIMIZE_HORZ 
 
 # Alt + right-drag (openbox's resize) changes nothing. An Alt + left-drag
 # (openbox's move; steps of a quarter) after it shows that the window manager has handled both.
+# Openbox takes the pointer some time after the press and follows only the
+# motions it gets from then on: a move nudges the pointer until the window
+# is there, then releases.
+followed_pointer() {
+    xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+    at_geometry "$main" "$1"
+}
 drag() {
     local button=$1 dx=$2 dy=$3
     read -r x y w h < <(geometry "$main")
@@ -80,6 +87,8 @@ drag() {
     for _ in 1 2 3 4; do
         xdotool mousemove_relative --sync -- $((dx / 4)) $((dy / 4))
     done
+    [ "$button" -ne 1 ] ||
+        e2e_wait_for "the window to follow the Alt-drag" 10 followed_pointer "$((x + dx)) $((y + dy)) $w $h"
     xdotool mouseup "$button" keyup alt
 }
 read -r x0 y0 _ _ < <(geometry "$main")
