@@ -18,7 +18,6 @@ place() {
     geometry=$(e2e_window_geometry "$main") || return 1
     cut -d' ' -f1-2 <<<"$geometry"
 }
-at_place() { [ "$(place)" = "$1" ]; }
 iconic() { xprop -id "$main" WM_STATE | grep -q 'window state: Iconic'; }
 viewable() { xwininfo -id "$main" | grep -q 'Map State: IsViewable'; }
 # Sweeps the pointer over the screen, back over the window, then makes sure
@@ -118,20 +117,8 @@ xdotool mousemove --sync $(bare_caption) mousedown 1 mousemove_relative 30 0 mou
 expect_still "release before the window manager's move"
 
 # A drag moves the window by the pointer's way, and ends with the release.
-# Openbox takes the pointer some time after the press, and follows only the
-# motions it gets from then on: nudge the pointer until the window is there.
-followed_pointer() {
-    xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
-    at_place "$1"
-}
 # shellcheck disable=SC2046
-xdotool mousemove --sync $(bare_caption) mousedown 1
-for _ in 1 2 3 4; do
-    xdotool mousemove_relative --sync -- -25 15
-done
-e2e_wait_for "the drag" 10 followed_pointer "$((x - 100)) $((y + 60))"
-xdotool mouseup 1
-e2e_sync_input
+e2e_drag_by $(bare_caption) -100 60 "the drag" place
 e2e_expect_eq "$(place)" "$((x - 100)) $((y + 60))" "the drag under openbox"
 read -r x y < <(place)
 expect_still "after the drag"

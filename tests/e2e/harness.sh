@@ -23,6 +23,9 @@
 #   e2e_key_on ID KEY...   activates window ID (the window manager runs) and
 #                          presses the keys once it has the keyboard
 #   e2e_sync_input         until the program has taken every input sent so far
+#   e2e_drag_by X Y DX DY WHAT PLACE_COMMAND...   a left-button drag from
+#                          X,Y by DX,DY that ends once PLACE_COMMAND prints
+#                          the window's first place moved by DX,DY
 #   e2e_window_geometry ID prints "X Y WIDTH HEIGHT"
 #   e2e_window_size ID     prints "WIDTHxHEIGHT"
 #   e2e_require_root       skips the test (exit 77) unless run as root
@@ -281,6 +284,29 @@ e2e_sync_input() {
         xdotool key Super_L
         e2e_wait_for "the program to take key $round" 20 e2e__input_after "$before"
     done
+}
+
+e2e__nudged_to() {
+    local expected=$1
+    shift
+    xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+    [ "$("$@")" = "$expected" ]
+}
+
+# A window manager takes the pointer some time after the press and follows
+# only the motions it gets from then on: the pointer is nudged until the
+# window is there, then released.
+e2e_drag_by() {
+    local from_x=$1 from_y=$2 dx=$3 dy=$4 what=$5 start_x start_y
+    shift 5
+    read -r start_x start_y < <("$@")
+    xdotool mousemove --sync "$from_x" "$from_y" mousedown 1
+    for _ in 1 2 3 4; do
+        xdotool mousemove_relative --sync -- $((dx / 4)) $((dy / 4))
+    done
+    e2e_wait_for "$what" 10 e2e__nudged_to "$((start_x + dx)) $((start_y + dy))" "$@"
+    xdotool mouseup 1
+    e2e_sync_input
 }
 
 e2e_install() {

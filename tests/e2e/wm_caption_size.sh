@@ -18,7 +18,6 @@ main_window() {
 }
 geometry() { e2e_window_geometry "$main"; }
 place() { geometry | cut -d' ' -f1-2; }
-at_place() { [ "$(place)" = "$1" ]; }
 at_size() { [ "$(geometry | cut -d' ' -f3-)" = "$1" ]; }
 # Sweeps the pointer over the screen and back over the window, then makes
 # sure that the program and the window manager have had every motion.
@@ -105,21 +104,9 @@ expect_still "click on the caption"
 xdotool mousemove --sync $(bare_caption) mousedown 1 mousemove_relative 3 2 mouseup 1
 expect_still "click with a move below the drag distance"
 
-# --- A drag moves the window by the pointer's way. The window manager takes
-# the pointer some time after the move starts and follows only the motions
-# it gets from then on: nudge the pointer until the window is there.
-followed_pointer() {
-    xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
-    at_place "$1"
-}
+# --- A drag moves the window by the pointer's way.
 # shellcheck disable=SC2046
-xdotool mousemove --sync $(bare_caption) mousedown 1
-for _ in 1 2 3 4; do
-    xdotool mousemove_relative --sync -- -25 15
-done
-e2e_wait_for "the drag" 10 followed_pointer "$((x - 100)) $((y + 60))"
-xdotool mouseup 1
-e2e_sync_input
+e2e_drag_by $(bare_caption) -100 60 "the drag" place
 e2e_expect_eq "$(place)" "$((x - 100)) $((y + 60))" "$wm: the drag"
 read -r x y < <(place)
 expect_still "after the drag"

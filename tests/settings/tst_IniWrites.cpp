@@ -95,15 +95,6 @@ struct stat StatOf(const QString& Path) {
     return Info;
 }
 
-QString RaisedBy(const std::function<void()>& Write) {
-    try {
-        Write();
-    } catch (const EIniFileException& E) {
-        return E.Message();
-    }
-    return QString();
-}
-
 } // namespace
 
 // The test's mounts live in a mount namespace of its own, so they vanish

@@ -167,15 +167,6 @@ int StartAs(uid_t User, bool InGroup, const QString& Ini) {
     return RunAs(User, InGroup, [&] { return ReadIniInteger("Form1", "TOP", -1, Ini); });
 }
 
-QString RaisedBy(const std::function<void()>& Write) {
-    try {
-        Write();
-    } catch (const EIniFileException& E) {
-        return E.Message();
-    }
-    return QString();
-}
-
 // A copy of the program in a child process: it makes Writes, tells through
 // Reached when its store has written the new content, and when it Holds,
 // stays there until told to go on.
