@@ -118,8 +118,12 @@ e2e__free_display() {
 # that two runs never pick the same one. A server of another kind may still
 # take it meanwhile: Xvfb then ends, and the next attempt picks another.
 e2e_start_x() {
-    local fdfile="$E2E_TMP/display" lock attempt n pid deadline
-    exec {lock}>>/tmp/vorlex-e2e-display.lock
+    local fdfile="$E2E_TMP/display" lockfile=/tmp/vorlex-e2e-display.lock
+    local lock attempt n pid deadline
+    # Readable by every user, whoever made it: flock needs only a descriptor
+    # open for reading, and another user's file in /tmp opens no other way.
+    [ -e "$lockfile" ] || (umask 022 && : >>"$lockfile")
+    exec {lock}<"$lockfile"
     for attempt in 1 2 3 4 5; do
         flock -w 60 "$lock" || e2e_fail "waited 60s in vain for the display lock"
         n=$(e2e__free_display)
