@@ -1,6 +1,7 @@
 #include "forms/FormPlacement.h"
 
 #include "forms/Form.h"
+#include "forms/WindowFrame.h"
 #include "widgets/Application.h"
 
 #include <QEvent>
@@ -30,9 +31,8 @@ public:
         // window, after its first showing, and no event of its own tells:
         // centred again with it by the first paint, the first showing lands
         // where every later one does.
-        if (CentreOverMainForm && FramingEvent(Event->type()) && Form->Widget()->isVisible() &&
-            Form->Widget()->frameGeometry().size() != FCentredSize)
-            Centre();
+        if (CentreOverMainForm && FramingEvent(Event->type()) && Form->Widget()->isVisible())
+            KeepCentred();
         // A tool window can be neither minimized nor maximized: a modal one
         // hidden that way would leave its main window blocked.
         const Qt::WindowStates Refused =
@@ -67,8 +67,35 @@ private:
         // the main window and minimizes and restores the two together.
         if (ToolWindow && Window->windowHandle() != nullptr)
             Window->windowHandle()->setTransientParent(Main->Widget()->windowHandle());
+        FCorrections = 0;
+        FSettled = false;
         if (CentreOverMainForm)
             Centre();
+    }
+
+    static QRect FrameOf(QWidget* Window) {
+        return WindowManagerFrame(Window->windowHandle()).value_or(Window->frameGeometry());
+    }
+
+    // Qt places by the inside area with the frame margins it read once, which
+    // are off when read while the window manager was still framing the
+    // window: the frame as it stands is checked, and moved by the window
+    // manager until it is where it was meant to be; from then on the user may
+    // move it.
+    void KeepCentred() {
+        if (FSettled)
+            return;
+        QWidget* Window = Form->Widget();
+        const std::optional<QRect> Frame = WindowManagerFrame(Window->windowHandle());
+        if (Frame.value_or(Window->frameGeometry()).size() != FCentredSize)
+            Centre();
+        else if (Frame && Frame->topLeft() == FTarget)
+            FSettled = true;
+        // A few times at most, should the window manager hold it elsewhere.
+        else if (Frame && FCorrections < 3) {
+            ++FCorrections;
+            MoveFrame(Window->windowHandle(), FTarget);
+        }
     }
 
     void Centre() {
@@ -76,8 +103,8 @@ private:
         TForm* Main = Application != nullptr ? Application->MainForm() : nullptr;
         if (Main == nullptr || Main == Form)
             return;
-        const QRect Over = Main->Widget()->frameGeometry();
-        const QSize Size = Window->frameGeometry().size();
+        const QRect Over = FrameOf(Main->Widget());
+        const QSize Size = FrameOf(Window).size();
         FCentredSize = Size;
         QPoint TopLeft = Over.center() - QPoint(Size.width() / 2, Size.height() / 2);
         // Its caption stays reachable when the main window sits at the top left.
@@ -86,10 +113,17 @@ private:
             TopLeft.setX(std::max(TopLeft.x(), Area.left()));
             TopLeft.setY(std::max(TopLeft.y(), Area.top()));
         }
-        Window->move(TopLeft);
+        FTarget = TopLeft;
+        // Once framed, by the window manager: Qt would go by its margins.
+        if (!WindowManagerFrame(Window->windowHandle()) ||
+            !MoveFrame(Window->windowHandle(), TopLeft))
+            Window->move(TopLeft);
     }
 
     QSize FCentredSize;
+    QPoint FTarget;
+    int FCorrections = 0;
+    bool FSettled = false;
 };
 
 TShowFilter* ShowFilterOf(TForm* Form) {
