@@ -82,19 +82,32 @@ AnonUMask 0022
 EOF
 }
 
-# Waits until the scheduler answers on its socket (lpstat -r exits 0 either
-# way, so its text decides).
-cups__wait_running() {
-    local i
-    for i in $(seq 1 100); do
-        if lpstat -h "$CUPS_SERVER" -r 2>/dev/null | grep -q 'scheduler is running'; then
-            return 0
-        fi
-        if ! kill -0 "$(cat "$CUPS_DIR/cupsd.pid" 2>/dev/null)" 2>/dev/null; then
-            break
-        fi
+# Runs COMMAND until it succeeds, at most SECONDS seconds; false past them.
+cups__poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
+}
+
+# lpstat -r exits 0 either way, so its text decides.
+cups__running() {
+    lpstat -h "$CUPS_SERVER" -r 2>/dev/null | grep -q 'scheduler is running'
+}
+
+cups__gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
+cups__running_or_gone() {
+    cups__running || cups__gone "$(cat "$CUPS_DIR/cupsd.pid" 2>/dev/null)"
+}
+
+# Waits until the scheduler answers on its socket.
+cups__wait_running() {
+    cups__poll 10 cups__running_or_gone && cups__running && return 0
     # The folder goes with cups_stop: its log now.
     echo "cups.sh: the private scheduler did not start:" >&2
     tail -n 20 "$CUPS_DIR/log/cupsd.out" "$CUPS_DIR/log/error_log" >&2 2>/dev/null || true
@@ -126,11 +139,7 @@ cups_start() {
         echo $$ >"$1/cupsd.pid"
         exec cupsd -f -c "$1/etc/cupsd.conf" -s "$1/etc/cups-files.conf"
     ' cupsd-private "$dir" </dev/null >"$dir/log/cupsd.out" 2>&1 &
-    local i
-    for i in $(seq 1 50); do
-        [ -s "$dir/cupsd.pid" ] && break
-        sleep 0.1
-    done
+    cups__poll 5 test -s "$dir/cupsd.pid" || true
     cups__wait_running || return 1
     # lpadmin warns that printer drivers are deprecated: not our concern.
     lpadmin -h "$CUPS_SERVER" -p "$CUPS_QUEUE" -E -v cups-pdf:/ -P "$(cups__ppd)" 2>/dev/null ||
@@ -140,23 +149,20 @@ cups_start() {
 
 # Prints the path of the newest PDF once its job is complete (cups-pdf
 # writes the file before Ghostscript has finished with it).
+cups__finished_pdf() {
+    local pdf
+    pdf=$(ls -t "$CUPS_PDF_OUT"/*.pdf 2>/dev/null | head -n1)
+    [ -n "$pdf" ] && [ -z "$(lpstat -h "$CUPS_SERVER" -o "$CUPS_QUEUE" 2>/dev/null)" ] &&
+        tail -c 64 "$pdf" | grep -q '%%EOF' && echo "$pdf"
+}
+
 cups_wait_pdf() {
-    local timeout=${1:-30} i pdf
-    for i in $(seq 1 $((timeout * 10))); do
-        pdf=$(ls -t "$CUPS_PDF_OUT"/*.pdf 2>/dev/null | head -n1)
-        if [ -n "$pdf" ] && [ -z "$(lpstat -h "$CUPS_SERVER" -o "$CUPS_QUEUE" 2>/dev/null)" ] &&
-            tail -c 64 "$pdf" | grep -q '%%EOF'; then
-            echo "$pdf"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    cups__poll "${1:-30}" cups__finished_pdf
 }
 
 # Stops the scheduler of DIR (by default CUPS_DIR) and removes the folder.
 cups_stop() {
-    local dir=${1:-${CUPS_DIR:-}} pid i
+    local dir=${1:-${CUPS_DIR:-}} pid
     case $dir in
     /tmp/vorlex-cups.*) [ -d "$dir" ] || return 0 ;;
     *) return 0 ;;
@@ -164,10 +170,7 @@ cups_stop() {
     pid=$(cat "$dir/cupsd.pid" 2>/dev/null || true)
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
         kill -TERM "$pid"
-        for i in $(seq 1 100); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
+        cups__poll 10 cups__gone "$pid" || true
     fi
     rm -rf "$dir"
 }

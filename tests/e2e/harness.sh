@@ -91,15 +91,21 @@ e2e_forget() {
     E2E_PIDS=("${kept[@]+"${kept[@]}"}")
 }
 
+# Runs a command until it succeeds, at most SECONDS seconds; false past them.
+e2e__poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # Runs a command until it succeeds, at most SECONDS seconds.
 e2e_wait_for() {
     local what=$1 seconds=$2
     shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "waited ${seconds}s in vain for $what"
-        sleep 0.1
-    done
+    e2e__poll "$seconds" "$@" || e2e_fail "waited ${seconds}s in vain for $what"
 }
 
 # The first display from 10 up (clear of a desktop's and of the first ones
@@ -113,13 +119,18 @@ e2e__free_display() {
     echo "$n"
 }
 
+# Xvfb PID has written its display's number to FILE, or has ended.
+e2e__xvfb_settled() {
+    grep -q '[0-9]' "$2" || ! kill -0 "$1" 2>/dev/null
+}
+
 # Xvfb on a display chosen under a lock shared by every test run, held until
 # that server accepts connections (its own lock file is there by then), so
 # that two runs never pick the same one. A server of another kind may still
 # take it meanwhile: Xvfb then ends, and the next attempt picks another.
 e2e_start_x() {
     local fdfile="$E2E_TMP/display" lockfile=/tmp/vorlex-e2e-display.lock
-    local lock attempt n pid deadline
+    local lock attempt n pid
     # Readable by every user, whoever made it: flock needs only a descriptor
     # open for reading, and another user's file in /tmp opens no other way.
     [ -e "$lockfile" ] || (umask 022 && : >>"$lockfile")
@@ -135,13 +146,7 @@ e2e_start_x() {
             3>"$fdfile" {lock}>&- >"$E2E_TMP/xvfb.log" 2>&1 &
         pid=$!
         E2E_PIDS+=("$pid")
-        deadline=$((SECONDS + 20))
-        until grep -q '[0-9]' "$fdfile"; do
-            if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
-                break
-            fi
-            sleep 0.1
-        done
+        e2e__poll 20 e2e__xvfb_settled "$pid" "$fdfile" || true
         flock -u "$lock"
         grep -q '[0-9]' "$fdfile" && break
         kill "$pid" 2>/dev/null || true

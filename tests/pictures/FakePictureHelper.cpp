@@ -93,7 +93,8 @@ int main() {
     }
     if (Mode == "escapes") {
         std::fputs("\x1b]0;title\x07\x1b[2Jred\r\n\xc2\x9b"
-                   "1m\xe2\x80\xae" "end\tok",
+                   "1m\xe2\x80\xae"
+                   "end\tok",
                    stderr);
         return 1;
     }
