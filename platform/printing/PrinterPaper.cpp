@@ -6,28 +6,26 @@
 #include <QtMath>
 #include <cups/cups.h>
 
-namespace {
-
-// Hundredths of a millimetre to points.
 qreal Points(int Hundredths) {
     return Hundredths * 72.0 / 2540.0;
 }
+
+const pwg_media_t* MediaNamed(const QByteArray& Name) {
+    if (Name.isEmpty())
+        return nullptr;
+    if (const pwg_media_t* Media = pwgMediaForPWG(Name.constData()))
+        return Media;
+    if (const pwg_media_t* Media = pwgMediaForLegacy(Name.constData()))
+        return Media;
+    return pwgMediaForPPD(Name.constData());
+}
+
+namespace {
 
 // A size in whole points, as PPD files give them: A4 is then Qt's own A4.
 QPageSize PageSizeOf(const QSize& Hundredths) {
     return QPageSize(QSize(qRound(Points(Hundredths.width())), qRound(Points(Hundredths.height()))),
                      QString(), QPageSize::ExactMatch);
-}
-
-pwg_media_t* MediaNamed(const QString& Keyword) {
-    if (Keyword.isEmpty())
-        return nullptr;
-    const QByteArray Name = Keyword.toUtf8();
-    if (pwg_media_t* Media = pwgMediaForPWG(Name.constData()))
-        return Media;
-    if (pwg_media_t* Media = pwgMediaForLegacy(Name.constData()))
-        return Media;
-    return pwgMediaForPPD(Name.constData());
 }
 
 // Sizes that differ by less than a millimetre each way are the same paper
@@ -38,7 +36,7 @@ bool SameSize(const pwg_media_t* Media, const QSize& Size) {
 }
 
 QByteArray MediaName(const QString& Keyword, const QSize& Size) {
-    if (SameSize(MediaNamed(Keyword), Size))
+    if (SameSize(MediaNamed(Keyword.toUtf8()), Size))
         return Keyword.toUtf8();
     const pwg_media_t* Standard = pwgMediaForSize(Size.width(), Size.height());
     if (Standard != nullptr && qstrncmp(Standard->pwg, "custom_", 7) != 0)
@@ -61,7 +59,7 @@ TPaper PaperFor(const TMediaDefault& Default) {
                             QPageLayout::Point),
                 MediaName(Default.Keyword, Default.Size)};
     }
-    if (const pwg_media_t* Named = MediaNamed(Default.Keyword))
+    if (const pwg_media_t* Named = MediaNamed(Default.Keyword.toUtf8()))
         return {QPageLayout(PageSizeOf(QSize(Named->width, Named->length)), QPageLayout::Portrait,
                             QMarginsF(), QPageLayout::Point),
                 Default.Keyword.toUtf8()};

@@ -8,6 +8,14 @@
 
 class TCupsConnection;
 typedef struct cups_dest_s cups_dest_t;
+typedef struct pwg_media_s pwg_media_t;
+
+// Hundredths of a millimetre, as CUPS gives sizes, in points.
+qreal Points(int Hundredths);
+
+// The standard paper a media name stands for (its PWG, legacy or PPD name);
+// null for none.
+const pwg_media_t* MediaNamed(const QByteArray& Name);
 
 // What a printer says of its default paper: its size and unprintable
 // borders in hundredths of a millimetre (media-col-default) and its name

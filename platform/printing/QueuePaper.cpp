@@ -38,10 +38,6 @@ TPpd FetchPpd(TCupsConnection& Connection, const cups_dest_t& Dest, bool& Answer
     return TPpd(ppdOpenFile(QFile::encodeName(File.fileName()).constData()));
 }
 
-qreal Points(int Hundredths) {
-    return Hundredths * 72.0 / 2540.0;
-}
-
 // The first of a list of media ("na_letter_8.5x11in,tray-1"): the size.
 QByteArray FirstName(const QByteArray& Media) {
     const qsizetype Comma = Media.indexOf(',');
@@ -59,9 +55,7 @@ QPageLayout LayoutOf(qreal Width, qreal Length, const QMarginsF& Margins) {
 const ppd_size_t* PpdSize(ppd_file_t* Ppd, const QByteArray& Name) {
     if (const ppd_size_t* Size = ppdPageSize(Ppd, Name.constData()))
         return Size;
-    const pwg_media_t* Media = pwgMediaForPWG(Name.constData());
-    if (Media == nullptr)
-        Media = pwgMediaForLegacy(Name.constData());
+    const pwg_media_t* Media = MediaNamed(Name);
     if (Media == nullptr)
         return nullptr;
     if (Media->ppd != nullptr)
@@ -137,12 +131,7 @@ std::optional<TPaper> FromDestMedia(TCupsConnection& Connection, const cups_dest
 
 // A standard or self-describing media name alone: its size, no margins.
 std::optional<TPaper> FromMediaName(const TPaper& Named) {
-    const QByteArray Name = FirstName(Named.Media);
-    const pwg_media_t* Media = pwgMediaForPWG(Name.constData());
-    if (Media == nullptr)
-        Media = pwgMediaForLegacy(Name.constData());
-    if (Media == nullptr)
-        Media = pwgMediaForPPD(Name.constData());
+    const pwg_media_t* Media = MediaNamed(FirstName(Named.Media));
     if (Media == nullptr)
         return std::nullopt;
     TPaper Paper = Named;
