@@ -95,7 +95,8 @@ private:
         else if (Frame && FCorrections < 3) {
             ++FCorrections;
             MoveFrame(Window->windowHandle(), FTarget);
-        }
+        } else if (Frame)
+            FSettled = true;
     }
 
     void Centre() {
@@ -104,7 +105,8 @@ private:
         if (Main == nullptr || Main == Form)
             return;
         const QRect Over = FrameOf(Main->Widget());
-        const QSize Size = FrameOf(Window).size();
+        const std::optional<QRect> Framed = WindowManagerFrame(Window->windowHandle());
+        const QSize Size = Framed.value_or(Window->frameGeometry()).size();
         FCentredSize = Size;
         QPoint TopLeft = Over.center() - QPoint(Size.width() / 2, Size.height() / 2);
         // Its caption stays reachable when the main window sits at the top left.
@@ -115,8 +117,7 @@ private:
         }
         FTarget = TopLeft;
         // Once framed, by the window manager: Qt would go by its margins.
-        if (!WindowManagerFrame(Window->windowHandle()) ||
-            !MoveFrame(Window->windowHandle(), TopLeft))
+        if (!Framed || !MoveFrame(Window->windowHandle(), TopLeft))
             Window->move(TopLeft);
     }
 
